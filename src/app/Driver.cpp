@@ -1,0 +1,358 @@
+#include "app/Driver.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "app/App.h"
+#include "engine/gfx/Button.h"
+#include "engine/gfx/Text.h"
+#include "engine/input/TouchTarget.h"
+#include "engine/platform/DateTime.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/time/Time.h"
+#include "game/combat/InGameMenu.h"
+#include "game/combat/MonsterLocation.h"
+#include "game/core/Globals.h"
+#include "game/dungeon/Area.h"
+#include "game/dungeon/AreaManager.h"
+#include "game/dungeon/Location.h"
+#include "game/dungeon/Sector.h"
+#include "game/ui/LegalNotice.h"
+#include "game/ui/MainMenu.h"
+
+namespace korvun {
+
+using nlohmann::json;
+
+namespace {
+
+json Error(const std::string& message) { return {{"ok", false}, {"error", message}}; }
+
+const char* TypeName(Location::Type t) {
+    static const char* names[] = {"none", "leftRightBorderNormal", "bottomBorderNormal", "upperBorderNormal",
+                                  "leftRightBorderDungeon", "bottomBorderDungeon", "upperBorderDungeon",
+                                  "nonActive", "active", "upperWall"};
+    auto i = static_cast<size_t>(t);
+    return i < std::size(names) ? names[i] : "unknown";
+}
+const char* ContainsName(Location::Contains c) {
+    static const char* names[] = {"nothing", "first", "stairsOrChest", "treasure", "material", "monster", "special",
+                                  "city", "Key", "specialEncounter", "spell", "watchAd", "localDoorLeft",
+                                  "localDoorRight"};
+    auto i = static_cast<size_t>(c);
+    return i < std::size(names) ? names[i] : "unknown";
+}
+const char* StateName(Location::State s) {
+    static const char* names[] = {"hidden", "enabled", "shown", "locked"};
+    auto i = static_cast<size_t>(s);
+    return i < std::size(names) ? names[i] : "unknown";
+}
+
+std::string TargetText(const eng::TouchTarget* t) {
+    if (auto* own = t->gameObject()->GetComponent<eng::Text>()) return eng::TextLayout::StripTags(own->text());
+    if (auto* child = t->gameObject()->GetComponentInChildren<eng::Text>()) return eng::TextLayout::StripTags(child->text());
+    return {};
+}
+
+bool IsActive(const eng::GameObject* o) { return o && o->activeInHierarchy(); }
+
+json PlayerStatsJson(const PlayerStats& p) {
+    return {
+        {"selectedChar", p.selectedChar},
+        {"gold", p.gold},
+        {"gems", p.gems},
+        {"materials", p.materials},
+        {"exp", p.exp},
+        {"level", p.level},
+        {"HP", p.HP},
+        {"strength", p.strength},
+        {"initiative", p.initiative},
+        {"unlockedCharacter", p.unlockedCharacter},
+        {"finishedDungeon", p.finishedDungeon},
+        {"equippedWeapon", p.equippedWeapon},
+        {"equippedShield", p.equippedShield},
+        {"equippedHelmet", p.equippedHelmet},
+        {"equippedArmor", p.equippedArmor},
+        {"equippedArtefact1", p.equippedArtefact1},
+        {"equippedArtefact2", p.equippedArtefact2},
+        {"equippedArtefact3", p.equippedArtefact3},
+        {"equippedArtefact4", p.equippedArtefact4},
+        {"sounds", p.sounds},
+        {"music", p.music},
+        {"doubleGold", p.doubleGold},
+        {"reviewed", p.reviewed},
+        {"watchedAdInShop", p.watchedAdInShop},
+        {"watchedAdInGame", p.watchedAdInGame},
+        {"artefacts", p.artefacts},
+        {"equipmentLevels", p.equipmentLevels},
+        {"TutorialStates", p.TutorialStates},
+        {"lastTreasureGeneration", p.lastTreasureGeneration.ToIso8601()},
+        {"nextShopRefresh", p.nextShopRefresh.ToIso8601()},
+        {"totalMonstersKilled", p.totalMonstersKilled},
+        {"totalHPHealed", p.totalHPHealed},
+        {"totalGoldCollected", p.totalGoldCollected},
+        {"totalGoldSpent", p.totalGoldSpent},
+        {"totalRecourcesCollected", p.totalRecourcesCollected},
+        {"totalRecourcesSpent", p.totalRecourcesSpent},
+        {"totalDamageDealt", p.totalDamageDealt},
+        {"totalRevived", p.totalRevived},
+        {"totalUpgradesPerformed", p.totalUpgradesPerformed},
+        {"shopMaterialsTypes", p.shopMaterialsTypes},
+        {"shopMaterialsQuantities", p.shopMaterialsQuantities},
+        {"shopSlotInSale", p.shopSlotInSale},
+        {"shopSaleAmount", p.shopSaleAmount},
+        {"questMonstersKilled", p.questMonstersKilled},
+        {"questHPHealed", p.questHPHealed},
+        {"questGoldCollected", p.questGoldCollected},
+        {"questGoldSpent", p.questGoldSpent},
+        {"questResourcesCollected", p.questResourcesCollected},
+        {"questResourcesSpent", p.questResourcesSpent},
+        {"questDamageDealt", p.questDamageDealt},
+        {"questUpgradedTimes", p.questUpgradedTimes},
+        {"questRevivedTimes", p.questRevivedTimes},
+        {"LegalNoticeShown", p.LegalNoticeShown},
+    };
+}
+
+json SectorJson(const Sector* s) {
+    if (!s) return nullptr;
+    return {{"Index", s->Index}, {"StartingRow", s->StartingRow}, {"StartingCollumn", s->StartingCollumn},
+            {"MonstersInSector", s->MonstersInSector}};
+}
+
+bool DungeonShown() {
+    const AreaManager* am = AreaManager::instance;
+    return am && IsActive(am->dungeonRoot) && Globals::ActualSector;
+}
+
+json DungeonJson() {
+    if (!DungeonShown()) return nullptr;
+    const AreaManager* am = AreaManager::instance;
+    json tiles = json::array();
+    for (int32_t s = 0; s < Globals::NumberOfActualSectors; ++s) {
+        const Sector* sector = Globals::Sectors[static_cast<size_t>(s)];
+        for (int32_t r = sector->StartingRow; r < sector->StartingRow + Globals::RowsInArea; ++r)
+            for (int32_t c = sector->StartingCollumn; c < sector->StartingCollumn + Globals::CollumnsInArea; ++c) {
+                const Location* t = am->FindLocation(r, c);
+                json tile = {{"row", r},
+                             {"column", c},
+                             {"sector", t->Sector},
+                             {"type", TypeName(t->type)},
+                             {"contains", ContainsName(t->contains)},
+                             {"state", StateName(t->state)},
+                             {"interactable", t->interactable},
+                             {"locks", t->locksCount},
+                             {"key", t->HoldsKey != nullptr},
+                             {"unlocked", t->Unlocked}};
+                if (t->contains == Location::Contains::monster && t->monsterLocation)
+                    tile["monster"] = {{"HP", t->monsterLocation->HP}, {"strength", t->monsterLocation->strength}};
+                tiles.push_back(tile);
+            }
+    }
+    return {{"tiles", tiles}, {"ActualSector", SectorJson(Globals::ActualSector)}};
+}
+
+}  // namespace
+
+json Driver::State() {
+    json windows = json::array();
+    eng::Session& s = app_.session();
+    if (s.GetScene(0)) windows.push_back("loading");
+    if (MainMenu::instance && IsActive(MainMenu::instance->root)) windows.push_back("mainMenu");
+    if (InGameMenu::instance && IsActive(InGameMenu::instance->root)) windows.push_back("inGameMenu");
+    if (DungeonShown()) windows.push_back("dungeon");
+    if (AreaManager::instance && MainMenu::instance) {
+        // Only the controllers that exist are asked.
+    }
+    auto* legal = MainMenu::instance ? MainMenu::instance->gameObject()->GetComponent<LegalNotice>() : nullptr;
+    if (legal && legal->shown()) windows.push_back("legalNotice");
+
+    json globals = {
+        {"TestMode", Globals::TestMode},
+        {"infiniteDungeon", Globals::infiniteDungeon},
+        {"usedLoadingScreen", Globals::usedLoadingScreen},
+        {"actualMenuArea", Globals::actualMenuArea ? json(Globals::actualMenuArea->index) : json(nullptr)},
+        {"ActualLocationDef", Globals::ActualLocationDef ? json(Globals::ActualLocationDef->name) : json(nullptr)},
+        {"actualDungeonFloor", Globals::actualDungeonFloor},
+        {"actualDungeon", Globals::actualDungeon},
+        {"monstersKilled", Globals::monstersKilled},
+        {"monstersTotal", Globals::monstersTotal},
+        {"actualPlayersStrength", Globals::actualPlayersStrength},
+        {"actualPlayersHP", Globals::actualPlayersHP},
+        {"TileWidth", Globals::TileWidth},
+        {"TileHeight", Globals::TileHeight},
+        {"GapBetweenCollumns", Globals::GapBetweenCollumns},
+        {"GapBetweenRows", Globals::GapBetweenRows},
+        {"RowsInArea", Globals::RowsInArea},
+        {"CollumnsInArea", Globals::CollumnsInArea},
+        {"AreasHorizontal", Globals::AreasHorizontal},
+        {"AreasVertical", Globals::AreasVertical},
+        {"Sectors", Globals::Sectors.size()},
+        {"ActualSector", SectorJson(Globals::ActualSector)},
+        {"NumberOfActualSectors", Globals::NumberOfActualSectors},
+        {"ExitSector", SectorJson(Globals::ExitSector)},
+        {"EntranceSector", SectorJson(Globals::EntranceSector)},
+        {"PickedKeys", Globals::PickedKeys.size()},
+    };
+    return {{"ok", true},
+            {"time", eng::Time::unscaledTime},
+            {"frame", eng::Time::frameCount},
+            {"clock", eng::Clock::Now().ToIso8601()},
+            {"windows", windows},
+            {"globals", globals},
+            {"dungeon", DungeonJson()},
+            {"playerStats", PlayerStatsJson(Globals::playerStats)},
+            {"messages", json::array()}};
+}
+
+json Driver::Buttons() {
+    json list = json::array();
+    eng::Session& s = app_.session();
+    std::vector<eng::TouchTarget*> targets;
+    s.VisitDrawOrder([&](eng::GameObject* o, const eng::Rect*, float) {
+        for (const auto& c : o->components())
+            if (auto* t = dynamic_cast<eng::TouchTarget*>(c.get()); t && t->isActiveAndEnabled() && !t->id.empty())
+                targets.push_back(t);
+    });
+    for (eng::TouchTarget* t : targets) {
+        eng::Vec2 c = t->gameObject()->CanvasRect().Center();
+        if (s.TargetAt(c) != t || !t->interactable) continue;
+        list.push_back({{"id", t->id}, {"text", TargetText(t)}, {"x", std::lround(c.x)}, {"y", std::lround(c.y)}});
+    }
+    return {{"ok", true}, {"buttons", list}};
+}
+
+json Driver::Tap(float x, float y, const std::string&) {
+    eng::Session& s = app_.session();
+    eng::GameObject* hitObj = s.HitTest({x, y});
+    std::string hit;
+    if (hitObj) {
+        auto* t = hitObj->GetComponent<eng::TouchTarget>();
+        hit = t && !t->id.empty() ? t->id : hitObj->name;
+    }
+    s.input().QueuePointer({eng::PointerEvent::Kind::Down, {x, y}});
+    s.input().QueuePointer({eng::PointerEvent::Kind::Up, {x, y}});
+    app_.StepFrames(1);
+    return {{"ok", true}, {"hit", hitObj ? json(hit) : json(nullptr)}};
+}
+
+json Driver::Run(const std::string& line) {
+    std::istringstream in(line);
+    std::string cmd;
+    in >> cmd;
+    eng::Session& s = app_.session();
+    eng::KeyValueStore& store = app_.game().store();
+    auto rest = [&in] {
+        std::string r;
+        std::getline(in, r);
+        size_t b = r.find_first_not_of(' ');
+        return b == std::string::npos ? std::string() : r.substr(b);
+    };
+
+    if (cmd.empty()) return Error("empty command");
+    if (cmd == "advance") {
+        double secs = -1;
+        if (!(in >> secs) || secs < 0) return Error("usage: advance SECONDS");
+        int frames = static_cast<int>(std::ceil(secs * 60.0 - 1e-6));
+        app_.StepFrames(frames);
+        return {{"ok", true}, {"frames", frames}, {"time", eng::Time::unscaledTime}};
+    }
+    if (cmd == "frames") {
+        int n = -1;
+        if (!(in >> n) || n < 0) return Error("usage: frames N");
+        app_.StepFrames(n);
+        return {{"ok", true}, {"frames", n}, {"time", eng::Time::unscaledTime}};
+    }
+    if (cmd == "buttons") return Buttons();
+    if (cmd == "tap") {
+        std::string id = rest();
+        if (id.empty()) return Error("usage: tap ID");
+        json b = Buttons();
+        for (const auto& e : b["buttons"])
+            if (e["id"] == id) return Tap(e["x"].get<float>(), e["y"].get<float>(), id);
+        return Error("no target " + id + " would take a tap now");
+    }
+    if (cmd == "tap-tile") {
+        int r = -1, c = -1;
+        if (!(in >> r >> c)) return Error("usage: tap-tile ROW COLUMN");
+        if (!DungeonShown()) return Error("no dungeon is shown");
+        const AreaManager* am = AreaManager::instance;
+        if (r < 0 || c < 0 || r >= am->TotalRows() || c >= am->TotalCollumns()) return Error("no such tile");
+        eng::GameObject* tile = am->FindLocation(r, c)->gameObject();
+        if (!tile->activeInHierarchy()) return Error("tile is not in use on this floor");
+        eng::Vec2 p = tile->CanvasRect().Center();
+        return Tap(p.x, p.y, "tile." + std::to_string(r) + "." + std::to_string(c));
+    }
+    if (cmd == "tap-at") {
+        float x = 0, y = 0;
+        if (!(in >> x >> y)) return Error("usage: tap-at X Y");
+        return Tap(x, y, {});
+    }
+    if (cmd == "key") {
+        std::string k;
+        in >> k;
+        if (k != "back") return Error("usage: key back");
+        s.input().QueueBack();
+        app_.StepFrames(1);
+        return {{"ok", true}, {"quit", s.quitRequested()}};
+    }
+    if (cmd == "state") return State();
+    if (cmd == "store-get") {
+        std::string key = rest();
+        switch (store.KindOf(key)) {
+            case eng::KeyValueStore::Kind::Int: return {{"ok", true}, {"key", key}, {"int", store.GetInt(key)}};
+            case eng::KeyValueStore::Kind::String:
+                return {{"ok", true}, {"key", key}, {"string", store.GetString(key)}};
+            default: return {{"ok", true}, {"key", key}, {"missing", true}};
+        }
+    }
+    if (cmd == "store-set-int") {
+        std::string key;
+        long long v = 0;
+        if (!(in >> key >> v) || v < INT32_MIN || v > INT32_MAX) return Error("usage: store-set-int KEY INT32");
+        store.SetInt(key, static_cast<int32_t>(v));
+        store.Flush();
+        return {{"ok", true}};
+    }
+    if (cmd == "store-set-string") {
+        std::string key;
+        if (!(in >> key)) return Error("usage: store-set-string KEY TEXT");
+        store.SetString(key, rest());
+        store.Flush();
+        return {{"ok", true}};
+    }
+    if (cmd == "store-delete") {
+        std::string key = rest();
+        store.DeleteKey(key);
+        store.Flush();
+        return {{"ok", true}};
+    }
+    if (cmd == "store-keys") return {{"ok", true}, {"keys", store.Keys()}};
+    if (cmd == "clock-set") {
+        auto t = eng::DateTime::ParseIso8601(rest(), eng::DateTimeKind::Local);
+        if (!t) return Error("usage: clock-set YYYY-MM-DDTHH:MM:SS");
+        eng::Clock::Set(*t);
+        return {{"ok", true}, {"clock", eng::Clock::Now().ToIso8601()}};
+    }
+    if (cmd == "clock-advance") {
+        double secs = 0;
+        if (!(in >> secs)) return Error("usage: clock-advance SECONDS");
+        eng::Clock::Advance(secs);
+        return {{"ok", true}, {"clock", eng::Clock::Now().ToIso8601()}};
+    }
+    if (cmd == "screenshot") {
+        std::string file = rest();
+        if (file.empty()) return Error("usage: screenshot FILE");
+        if (!app_.backend().Screenshot(s, file)) return Error("could not write " + file);
+        return {{"ok", true}, {"file", file}};
+    }
+    if (cmd == "quit") {
+        quit_ = true;
+        return {{"ok", true}};
+    }
+    return Error("unknown command " + cmd);
+}
+
+std::string Driver::Execute(const std::string& line) { return Run(line).dump(); }
+
+}  // namespace korvun

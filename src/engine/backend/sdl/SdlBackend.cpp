@@ -1,0 +1,387 @@
+#include "engine/backend/sdl/SdlBackend.h"
+
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/gfx/PixelImage.h"
+#include "engine/gfx/Pictures.h"
+#include "engine/gfx/Renderer.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/Session.h"
+
+namespace eng {
+
+namespace {
+constexpr std::string_view kEmojiPrefix = "emoji:";
+constexpr int kEmojiStrike = 109;  // the one bitmap size of Noto Color Emoji (136 x 128 glyphs)
+
+// Size buckets keep animated scales from rasterising a picture every frame.
+int Bucket(int px) {
+    px = std::max(px, 1);
+    if (px <= 64) return (px + 7) / 8 * 8;
+    if (px <= 256) return (px + 15) / 16 * 16;
+    return (px + 63) / 64 * 64;
+}
+
+SDL_Surface* SurfaceFromPixels(const PixelImage& img) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, img.width, img.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    for (int y = 0; y < img.height; ++y)
+        std::copy_n(img.pixels.data() + static_cast<size_t>(y) * img.width, img.width,
+                    reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch));
+    return s;
+}
+
+PixelImage PixelsFromSurface(SDL_Surface* src) {
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0);
+    PixelImage img;
+    if (!s) return img;
+    img = PixelImage(s->w, s->h);
+    for (int y = 0; y < s->h; ++y)
+        std::copy_n(reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch), s->w,
+                    img.pixels.data() + static_cast<size_t>(y) * s->w);
+    SDL_FreeSurface(s);
+    return img;
+}
+
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
+}  // namespace
+
+SdlBackend::SdlBackend(const BackendOptions& options) : options_(options) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // Touches arrive as SDL's mouse events; finger events are ignored so a tap counts once.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (options_.headless) {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, options_.width, options_.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    } else {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            Log::Error("SDL video: %s", SDL_GetError());
+            return;
+        }
+        window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   options_.width, options_.height,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) {
+            Log::Error("SDL window: %s", SDL_GetError());
+            return;
+        }
+        SDL_SetWindowMinimumSize(window_, 180, 320);
+        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    }
+    if (!renderer_) {
+        Log::Error("SDL renderer: %s", SDL_GetError());
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (TTF_Init() != 0) {
+        Log::Error("SDL_ttf: %s", TTF_GetError());
+    } else {
+        ttfStarted_ = true;
+        emojiFont_ = TTF_OpenFont(options_.emojiFont.c_str(), kEmojiStrike);
+        if (!emojiFont_) Log::Warn("emoji font %s: %s", options_.emojiFont.c_str(), TTF_GetError());
+    }
+    UpdateLayout();
+}
+
+SdlBackend::~SdlBackend() {
+    for (auto& [k, t] : textures_) SDL_DestroyTexture(t.texture);
+    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+    if (emojiFont_) TTF_CloseFont(emojiFont_);
+    if (ttfStarted_) TTF_Quit();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+}
+
+void SdlBackend::UpdateLayout() {
+    if (!renderer_) return;
+    if (surface_) {
+        outW_ = surface_->w;
+        outH_ = surface_->h;
+    } else {
+        SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        eventScaleX_ = static_cast<float>(outW_) / std::max(ww, 1);
+        eventScaleY_ = static_cast<float>(outH_) / std::max(wh, 1);
+    }
+    // Letterbox: the whole canvas fits, no integer snapping below the canvas size.
+    ppu_ = std::min(outW_ / kCanvasWidth, outH_ / kCanvasHeight);
+    if (ppu_ <= 0) ppu_ = 1;
+    offX_ = (outW_ - kCanvasWidth * ppu_) * 0.5f;
+    offY_ = (outH_ - kCanvasHeight * ppu_) * 0.5f;
+    measures_.clear();
+}
+
+void SdlBackend::PumpEvents(Session& session) {
+    SDL_Event e;
+    auto toCanvas = [&](int x, int y) {
+        float px = x * eventScaleX_, py = y * eventScaleY_;
+        return Vec2{(px - offX_) / ppu_, (py - offY_) / ppu_};
+    };
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: session.Quit(); break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    session.input().QueuePointer({PointerEvent::Kind::Down, toCanvas(e.button.x, e.button.y)});
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    session.input().QueuePointer({PointerEvent::Kind::Up, toCanvas(e.button.x, e.button.y)});
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat) break;
+                if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
+                    session.input().QueueBack();
+                if (e.key.keysym.scancode == SDL_SCANCODE_F11 && window_) {
+                    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                }
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED:
+                        UpdateLayout();
+                        drawnRevision_ = 0;
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        minimized_ = false;
+                        drawnRevision_ = 0;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+                    default: break;
+                }
+                break;
+            default: break;
+        }
+    }
+}
+
+void SdlBackend::WaitForEvent(int ms) {
+    if (window_ && ms > 0) SDL_WaitEventTimeout(nullptr, ms);
+}
+
+bool SdlBackend::Present(const Session& session, bool force) {
+    if (!renderer_ || minimized_) return false;
+    if (!force && session.visualRevision() == drawnRevision_) return false;
+    drawnRevision_ = session.visualRevision();
+    Renderer::Render(session, *this);
+    if (window_) SDL_RenderPresent(renderer_);
+    return true;
+}
+
+bool SdlBackend::Screenshot(const Session& session, const std::string& path) {
+    if (!renderer_) return false;
+    Renderer::Render(session, *this);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, outW_, outH_, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!shot) return false;
+    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+    // Pixels read back are opaque whatever the blending left in the alpha channel.
+    if (ok) {
+        for (int y = 0; y < shot->h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(shot->pixels) + y * shot->pitch);
+            for (int x = 0; x < shot->w; ++x) row[x] |= 0xff000000u;
+        }
+        ok = IMG_SavePNG(shot, path.c_str()) == 0;
+    }
+    if (!ok) Log::Error("screenshot %s: %s", path.c_str(), SDL_GetError());
+    SDL_FreeSurface(shot);
+    if (window_) SDL_RenderPresent(renderer_);
+    drawnRevision_ = session.visualRevision();
+    return ok;
+}
+
+void SdlBackend::BeginFrame(Color clear) {
+    ++frame_;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawColor(renderer_, Byte(clear.r), Byte(clear.g), Byte(clear.b), 255);
+    SDL_FRect canvas = ToPixels({0, 0, kCanvasWidth, kCanvasHeight});
+    SDL_RenderFillRectF(renderer_, &canvas);
+}
+
+void SdlBackend::EndFrame() {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (frame_ % 120 == 0) Evict();
+}
+
+SDL_FRect SdlBackend::ToPixels(const Rect& r) const {
+    return {offX_ + r.x * ppu_, offY_ + r.y * ppu_, r.w * ppu_, r.h * ppu_};
+}
+
+void SdlBackend::SetClip(const Rect* clip) {
+    // Nothing is ever drawn outside the canvas, whatever the window's shape.
+    Rect c = clip ? clip->Intersect({0, 0, kCanvasWidth, kCanvasHeight}) : Rect{0, 0, kCanvasWidth, kCanvasHeight};
+    SDL_FRect f = ToPixels(c);
+    SDL_Rect px{static_cast<int>(std::floor(f.x)), static_cast<int>(std::floor(f.y)),
+                static_cast<int>(std::ceil(f.w)), static_cast<int>(std::ceil(f.h))};
+    SDL_RenderSetClipRect(renderer_, &px);
+}
+
+void SdlBackend::FillRect(const Rect& r, Color c) {
+    SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+    SDL_FRect f = ToPixels(r);
+    SDL_RenderFillRectF(renderer_, &f);
+}
+
+SDL_Texture* SdlBackend::Upload(SDL_Surface* surface) {
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
+}
+
+SdlBackend::CachedTexture* SdlBackend::PictureTexture(const std::string& name, int wPx, int hPx) {
+    int bw = Bucket(wPx), bh = Bucket(hPx);
+    std::string key = name + '#' + std::to_string(bw) + 'x' + std::to_string(bh);
+    if (auto it = textures_.find(key); it != textures_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+    if (missing_.count(name)) return nullptr;
+    PixelImage img;
+    std::string_view sv = name;
+    if (sv.substr(0, kEmojiPrefix.size()) == kEmojiPrefix) {
+        if (!emojiFont_) return nullptr;
+        std::string glyph(sv.substr(kEmojiPrefix.size()));
+        SDL_Surface* s = TTF_RenderUTF8_Blended(emojiFont_, glyph.c_str(), SDL_Color{255, 255, 255, 255});
+        if (!s) {
+            Log::Warn("emoji %s: %s", glyph.c_str(), TTF_GetError());
+            missing_[name] = true;
+            return nullptr;
+        }
+        PixelImage full = PixelsFromSurface(s);
+        SDL_FreeSurface(s);
+        // Fit the glyph into the box, keeping its shape; never tinted.
+        float scale = std::min(static_cast<float>(bw) / full.width, static_cast<float>(bh) / full.height);
+        img = full.Downscale(std::max(1, static_cast<int>(std::lround(full.width * scale))),
+                             std::max(1, static_cast<int>(std::lround(full.height * scale))));
+    } else if (!Pictures::Generate(name, bw, bh, img)) {
+        Log::Warn("no picture named %s", name.c_str());
+        missing_[name] = true;
+        return nullptr;
+    }
+    SDL_Surface* s = SurfaceFromPixels(img);
+    if (!s) return nullptr;
+    CachedTexture ct{Upload(s), img.width, img.height, frame_};
+    SDL_FreeSurface(s);
+    if (!ct.texture) return nullptr;
+    return &(textures_[key] = ct);
+}
+
+void SdlBackend::DrawPicture(const std::string& name, const Rect& dst, Color tint, float angle, bool flipX, bool flipY,
+                             float fill) {
+    SDL_FRect d = ToPixels(dst);
+    if (d.w < 0.5f || d.h < 0.5f) return;
+    CachedTexture* t = PictureTexture(name, static_cast<int>(std::ceil(d.w)), static_cast<int>(std::ceil(d.h)));
+    if (!t) return;
+    bool emoji = name.compare(0, kEmojiPrefix.size(), kEmojiPrefix) == 0;
+    if (emoji) {
+        // Keep the glyph's aspect inside the box; pictures of emoji are never tinted.
+        float s = std::min(d.w / t->w, d.h / t->h);
+        float w = t->w * s, h = t->h * s;
+        d = {d.x + (d.w - w) * 0.5f, d.y + (d.h - h) * 0.5f, w, h};
+        SDL_SetTextureColorMod(t->texture, 255, 255, 255);
+    } else {
+        SDL_SetTextureColorMod(t->texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
+    }
+    SDL_SetTextureAlphaMod(t->texture, Byte(tint.a));
+    SDL_Rect src{0, 0, t->w, t->h};
+    if (fill < 1) {
+        src.w = std::max(1, static_cast<int>(std::lround(t->w * fill)));
+        d.w *= fill;
+    }
+    int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(renderer_, t->texture, &src, &d, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+TTF_Font* SdlBackend::Font(int px, bool bold, int outline) {
+    auto key = std::make_tuple(px, bold, outline);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont((bold ? options_.boldFont : options_.textFont).c_str(), px);
+    if (!f) {
+        Log::Error("font %s: %s", (bold ? options_.boldFont : options_.textFont).c_str(), TTF_GetError());
+        return fonts_[key] = nullptr;
+    }
+    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    if (outline > 0) TTF_SetFontOutline(f, outline);
+    return fonts_[key] = f;
+}
+
+Vec2 SdlBackend::MeasureText(std::string_view utf8, float size, bool bold) {
+    int px = std::max(1, static_cast<int>(std::lround(size * ppu_)));
+    std::string key = std::to_string(px) + (bold ? "b" : "r") + std::string(utf8);
+    if (auto it = measures_.find(key); it != measures_.end()) return it->second;
+    TTF_Font* f = Font(px, bold, 0);
+    int w = 0, h = 0;
+    if (f) TTF_SizeUTF8(f, key.c_str() + key.size() - utf8.size(), &w, &h);
+    Vec2 m{w / ppu_, h / ppu_};
+    if (measures_.size() > 20000) measures_.clear();
+    return measures_[key] = m;
+}
+
+SdlBackend::CachedTexture* SdlBackend::TextTexture(std::string_view utf8, int px, bool bold, int outline) {
+    std::string text(utf8);
+    std::string key = "text:" + std::to_string(px) + (bold ? "b" : "r") + std::to_string(outline) + ':' + text;
+    if (auto it = textures_.find(key); it != textures_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+    TTF_Font* f = Font(px, bold, outline);
+    if (!f) return nullptr;
+    SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!s) return nullptr;
+    CachedTexture ct{Upload(s), s->w, s->h, frame_};
+    SDL_FreeSurface(s);
+    if (!ct.texture) return nullptr;
+    return &(textures_[key] = ct);
+}
+
+void SdlBackend::DrawText(std::string_view utf8, float size, bool bold, Vec2 topLeft, Color c, bool outline) {
+    if (utf8.empty()) return;
+    int px = std::max(1, static_cast<int>(std::lround(size * ppu_)));
+    float x = offX_ + topLeft.x * ppu_, y = offY_ + topLeft.y * ppu_;
+    if (outline) {
+        int ow = std::max(1, px / 10);
+        if (CachedTexture* t = TextTexture(utf8, px, bold, ow)) {
+            SDL_SetTextureColorMod(t->texture, 20, 12, 10);
+            SDL_SetTextureAlphaMod(t->texture, Byte(c.a * 0.9f));
+            SDL_FRect d{std::round(x) - ow, std::round(y) - ow, static_cast<float>(t->w), static_cast<float>(t->h)};
+            SDL_RenderCopyF(renderer_, t->texture, nullptr, &d);
+        }
+    }
+    CachedTexture* t = TextTexture(utf8, px, bold, 0);
+    if (!t) return;
+    SDL_SetTextureColorMod(t->texture, Byte(c.r), Byte(c.g), Byte(c.b));
+    SDL_SetTextureAlphaMod(t->texture, Byte(c.a));
+    // Whole pixels keep glyphs crisp.
+    SDL_FRect d{std::round(x), std::round(y), static_cast<float>(t->w), static_cast<float>(t->h)};
+    SDL_RenderCopyF(renderer_, t->texture, nullptr, &d);
+}
+
+void SdlBackend::Evict() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (frame_ - it->second.lastUsed > 600) {
+            SDL_DestroyTexture(it->second.texture);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace eng

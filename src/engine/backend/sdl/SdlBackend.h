@@ -1,0 +1,92 @@
+#pragma once
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <map>
+#include <string>
+#include <unordered_map>
+
+#include "engine/gfx/RenderDevice.h"
+
+namespace eng {
+
+class Session;
+
+struct BackendOptions {
+    bool headless = false;
+    int width = 405;   // window size, or offscreen frame size, in pixels
+    int height = 720;
+    std::string title = "Saga of Korvun";
+    std::string textFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    std::string boldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    std::string emojiFont = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+};
+
+// SDL2 window (or offscreen surface), events, fonts, emoji and the picture cache.
+class SdlBackend final : public RenderDevice {
+public:
+    explicit SdlBackend(const BackendOptions& options);
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    bool ok() const { return renderer_ != nullptr; }
+    bool headless() const { return options_.headless; }
+    bool minimized() const { return minimized_; }
+    bool focused() const { return focused_; }
+
+    // Moves pending window events into the session's input.
+    void PumpEvents(Session& session);
+    // Sleeps until an event arrives or the time is up.
+    void WaitForEvent(int milliseconds);
+    // Draws the session when anything changed since the last frame (or when forced).
+    bool Present(const Session& session, bool force = false);
+    bool Screenshot(const Session& session, const std::string& path);
+
+    // RenderDevice
+    void BeginFrame(Color clear) override;
+    void EndFrame() override;
+    void SetClip(const Rect* clip) override;
+    void FillRect(const Rect& r, Color c) override;
+    void DrawPicture(const std::string& name, const Rect& dst, Color tint, float angleDegrees, bool flipX, bool flipY,
+                     float fillAmount) override;
+    Vec2 MeasureText(std::string_view utf8, float size, bool bold) override;
+    void DrawText(std::string_view utf8, float size, bool bold, Vec2 topLeft, Color c, bool outline) override;
+    float PixelsPerUnit() const override { return ppu_; }
+
+    size_t cachedTextures() const { return textures_.size(); }
+
+private:
+    struct CachedTexture {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        int64_t lastUsed = 0;
+    };
+    void UpdateLayout();
+    SDL_FRect ToPixels(const Rect& r) const;
+    TTF_Font* Font(int px, bool bold, int outline);
+    CachedTexture* PictureTexture(const std::string& name, int wPx, int hPx);
+    CachedTexture* TextTexture(std::string_view utf8, int px, bool bold, int outline);
+    SDL_Texture* Upload(SDL_Surface* surface);
+    void Evict();
+
+    BackendOptions options_;
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // offscreen target
+    SDL_Renderer* renderer_ = nullptr;
+    TTF_Font* emojiFont_ = nullptr;
+    std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;
+    std::unordered_map<std::string, CachedTexture> textures_;
+    std::unordered_map<std::string, Vec2> measures_;
+    std::map<std::string, bool> missing_;
+    float ppu_ = 1, offX_ = 0, offY_ = 0;
+    int outW_ = 0, outH_ = 0;
+    float eventScaleX_ = 1, eventScaleY_ = 1;
+    uint64_t drawnRevision_ = 0;
+    int64_t frame_ = 0;
+    bool minimized_ = false;
+    bool focused_ = true;
+    bool ttfStarted_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,29 @@
+#pragma once
+#include "engine/gfx/Graphic.h"
+
+namespace eng {
+
+// A user-interface picture or plain coloured rectangle.
+class Image : public Graphic {
+public:
+    const Sprite& sprite() const { return sprite_; }
+    void SetSprite(Sprite s);
+    float fillAmount() const { return fillAmount_; }
+    void SetFillAmount(float f);
+    bool preserveAspect = false;  // fit the picture inside the rectangle, square
+
+    void Draw(RenderDevice& device, float groupAlpha) override;
+
+private:
+    Sprite sprite_;
+    float fillAmount_ = 1;
+};
+
+// A picture in the world (tiles, figures); the same drawing, mirrored by negative scale.
+class SpriteRenderer : public Image {
+public:
+    bool flipX = false, flipY = false;
+    void Draw(RenderDevice& device, float groupAlpha) override;
+};
+
+}  // namespace eng

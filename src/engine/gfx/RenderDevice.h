@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "engine/scene/Math.h"
+
+namespace eng {
+
+// What a backend draws with. All coordinates are canvas units (360 x 640, top-left origin);
+// the backend maps them to real pixels and rasterises text and pictures at that size.
+class RenderDevice {
+public:
+    virtual ~RenderDevice() = default;
+    virtual void BeginFrame(Color clear) = 0;
+    virtual void EndFrame() = 0;
+    virtual void SetClip(const Rect* clip) = 0;
+    virtual void FillRect(const Rect& r, Color c) = 0;
+    // A named picture ("emoji:🐀", "proc:...") stretched over dst, rotated clockwise by
+    // angleDegrees about its centre. fillAmount < 1 shows only the left part.
+    virtual void DrawPicture(const std::string& name, const Rect& dst, Color tint, float angleDegrees, bool flipX,
+                             bool flipY, float fillAmount) = 0;
+    // Size of a single-line run of text in canvas units.
+    virtual Vec2 MeasureText(std::string_view utf8, float size, bool bold) = 0;
+    virtual void DrawText(std::string_view utf8, float size, bool bold, Vec2 topLeft, Color c, bool outline) = 0;
+    virtual float PixelsPerUnit() const = 0;
+};
+
+}  // namespace eng

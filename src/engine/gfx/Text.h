@@ -1,0 +1,49 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/gfx/Graphic.h"
+
+namespace eng {
+
+enum class HAlign { Left, Center, Right };
+enum class VAlign { Top, Middle, Bottom };
+
+// One coloured piece of a laid-out line.
+struct TextRun {
+    std::string text;
+    Color color;
+    float x;  // offset from the line's left edge
+};
+struct TextLine {
+    std::vector<TextRun> runs;
+    float width = 0;
+};
+
+// Splits text with <color=#rgb>/<color=#rrggbb> ... </color> tags into runs and wraps it.
+struct TextLayout {
+    static std::vector<TextLine> Layout(RenderDevice& device, const std::string& text, float size, bool bold,
+                                        Color base, float maxWidth, bool wrap);
+    // The text without its tags.
+    static std::string StripTags(const std::string& text);
+};
+
+class Text : public Graphic {
+public:
+    const std::string& text() const { return text_; }
+    void SetText(std::string t);
+    float fontSize = 16;
+    bool bold = false;
+    bool wrap = true;
+    bool outline = false;  // dark outline, for numbers over busy pictures
+    HAlign halign = HAlign::Center;
+    VAlign valign = VAlign::Middle;
+    float lineSpacing = 1.15f;
+
+    void Draw(RenderDevice& device, float groupAlpha) override;
+
+private:
+    std::string text_;
+};
+
+}  // namespace eng

@@ -1,0 +1,26 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+// Texts by key, per language, from <data>/i18n/<code>.json files of the form
+// {"language": "English", "texts": {"KEY": "text", ...}}.
+class Localisation {
+public:
+    static bool Load(const std::string& i18nDirectory);
+    static bool SetLanguage(const std::string& languageName);
+    static const std::string& language();
+    static std::vector<std::string> Languages();
+    // The text of a key in the current language, else English, else the key itself.
+    static const std::string& Get(const std::string& key);
+    static bool Has(const std::string& key);
+    static void Clear();
+
+private:
+    struct Data;
+    static Data& data();
+};
+
+}  // namespace eng

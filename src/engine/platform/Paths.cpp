@@ -1,0 +1,25 @@
+#include "engine/platform/Paths.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace eng {
+
+std::string Paths::ExecutableDir() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string(".") : exe.parent_path().string();
+}
+
+std::string Paths::FindDataDir(const std::string& installRelative, const std::string& sourceDir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path exeDir = ExecutableDir();
+    for (const fs::path& candidate : {exeDir / ".." / installRelative, exeDir / "data", fs::path(sourceDir)}) {
+        if (fs::exists(candidate / "catalogues", ec)) return fs::weakly_canonical(candidate, ec).string();
+    }
+    return sourceDir;
+}
+
+}  // namespace eng

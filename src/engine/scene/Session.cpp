@@ -1,0 +1,304 @@
+#include "engine/scene/Session.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/gfx/Graphic.h"
+#include "engine/input/TouchTarget.h"
+#include "engine/platform/Log.h"
+#include "engine/time/Time.h"
+
+namespace eng {
+
+Session::Session() {
+    assert(current_ == nullptr && "only one session at a time");
+    current_ = this;
+    Time::Reset();
+}
+
+Session::~Session() {
+    tearingDown_ = true;
+    while (!scenes_.empty()) scenes_.pop_back();
+    surviving_.reset();
+    scheduler_.Clear();
+    current_ = nullptr;
+}
+
+void Session::RegisterScene(int index, std::string name, SceneBuilder builder) {
+    builders_[index] = {std::move(name), std::move(builder)};
+}
+
+Scene* Session::BuildScene(int index) {
+    auto it = builders_.find(index);
+    if (it == builders_.end()) {
+        Log::Error("scene %d is not registered", index);
+        return nullptr;
+    }
+    scenes_.push_back(std::make_unique<Scene>(index, it->second.first));
+    Scene* scene = scenes_.back().get();
+    {
+        BuildScope scope(*this);
+        it->second.second(*scene);
+    }
+    for (size_t i = 0; i < scene->roots_.size(); ++i) Awaken(scene->roots_[i].get());
+    MarkDirty();
+    return scene;
+}
+
+void Session::Awaken(GameObject* root) {
+    if (!root->activeInHierarchy()) return;
+    for (size_t i = 0; i < root->components_.size(); ++i) root->components_[i]->Refresh();
+    for (size_t i = 0; i < root->children_.size(); ++i) Awaken(root->children_[i].get());
+}
+
+namespace {
+void RunDestroyHooks(GameObject* obj) {
+    for (const auto& c : obj->components()) c->StopAllSequences();
+    for (const auto& ch : obj->children()) RunDestroyHooks(ch.get());
+}
+}  // namespace
+
+void Session::FinishDestroy(GameObject* obj) {
+    obj->SetActive(false);
+    std::function<void(GameObject*)> hooks = [&](GameObject* o) {
+        for (const auto& c : o->components_)
+            if (c->awoken_) c->OnDestroy();
+        for (const auto& ch : o->children_) hooks(ch.get());
+    };
+    hooks(obj);
+}
+
+void Session::DestroyScene(Scene* scene) {
+    for (const auto& r : scene->roots_) {
+        RunDestroyHooks(r.get());
+        FinishDestroy(r.get());
+        r->pendingDestroy_ = true;
+    }
+    auto it = std::find_if(scenes_.begin(), scenes_.end(), [scene](const auto& p) { return p.get() == scene; });
+    if (it != scenes_.end()) scenes_.erase(it);
+    MarkDirty();
+}
+
+Scene* Session::LoadScene(int index) {
+    while (!scenes_.empty()) DestroyScene(scenes_.back().get());
+    return BuildScene(index);
+}
+
+void Session::LoadSceneAsync(int index, LoadSceneMode mode) {
+    pendingLoads_.push_back({index, mode, std::max(1, sceneLoadFrames)});
+}
+
+void Session::UnloadSceneAsync(int index) { pendingUnloads_.push_back(index); }
+
+Scene* Session::GetScene(int index) const {
+    for (const auto& s : scenes_)
+        if (s->index == index) return s.get();
+    return nullptr;
+}
+
+std::vector<Scene*> Session::scenes() const {
+    std::vector<Scene*> out;
+    for (const auto& s : scenes_) out.push_back(s.get());
+    if (surviving_) out.push_back(surviving_.get());
+    return out;
+}
+
+int Session::AddSceneLoaded(SceneLoadedHandler handler) {
+    int token = nextHandlerToken_++;
+    loadedHandlers_[token] = std::move(handler);
+    return token;
+}
+
+void Session::RemoveSceneLoaded(int token) { loadedHandlers_.erase(token); }
+
+void Session::DontDestroyOnLoad(GameObject* root) {
+    if (root->parent()) return;
+    if (!surviving_) surviving_ = std::make_unique<Scene>(-1, "DontDestroyOnLoad");
+    Scene* from = root->scene_;
+    if (from == surviving_.get()) return;
+    std::unique_ptr<GameObject> self;
+    root->DetachFromParent(self);
+    std::function<void(GameObject*)> move = [&](GameObject* o) {
+        o->scene_ = surviving_.get();
+        for (const auto& c : o->children_) move(c.get());
+    };
+    move(self.get());
+    surviving_->roots_.push_back(std::move(self));
+}
+
+void Session::RegisterComponent(Component* c) {
+    c->registryIndex_ = components_.size();
+    components_.push_back(c);
+}
+
+void Session::UnregisterComponent(Component* c) {
+    if (c->registryIndex_ < components_.size() && components_[c->registryIndex_] == c) {
+        components_[c->registryIndex_] = nullptr;
+        ++componentHoles_;
+    }
+    if (pressed_ == c) pressed_ = nullptr;
+}
+
+void Session::QueueDestroy(GameObject* obj) {
+    RunDestroyHooks(obj);
+    destroyQueue_.push_back(obj);
+}
+
+void Session::Step() {
+    Time::unscaledDeltaTime = Time::kStep;
+    Time::deltaTime = Time::kStep * Time::timeScale;
+    Time::time += Time::deltaTime;
+    Time::unscaledTime += Time::unscaledDeltaTime;
+    ++Time::frameCount;
+
+    auto events = std::move(loadedEvents_);
+    loadedEvents_.clear();
+    for (auto& [scene, mode] : events) {
+        auto handlers = loadedHandlers_;  // a handler may unregister itself
+        for (auto& [token, h] : handlers)
+            if (loadedHandlers_.count(token)) h(scene, mode);
+    }
+
+    input_.backThisFrame_ = input_.backQueued_;
+    input_.backQueued_ = false;
+    while (!input_.queue_.empty()) {
+        PointerEvent ev = input_.queue_.front();
+        input_.queue_.pop_front();
+        DispatchPointer(ev);
+    }
+
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Component* c = components_[i]) c->RunUpdate();
+    scheduler_.Tick();
+    EndOfFrame();
+}
+
+void Session::EndOfFrame() {
+    while (!destroyQueue_.empty()) {
+        auto queue = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (GameObject* obj : queue) {
+            // A parent destroyed in the same batch already took this one with it.
+            bool ancestorQueued = false;
+            for (GameObject* p = obj->parent(); p; p = p->parent())
+                if (p->pendingDestroy_) ancestorQueued = true;
+            if (ancestorQueued) continue;
+            obj->pendingDestroy_ = false;
+            FinishDestroy(obj);
+            obj->pendingDestroy_ = true;
+            std::unique_ptr<GameObject> doomed;
+            obj->DetachFromParent(doomed);
+        }
+        MarkDirty();
+    }
+
+    auto unloads = std::move(pendingUnloads_);
+    pendingUnloads_.clear();
+    for (int index : unloads)
+        if (Scene* s = GetScene(index)) DestroyScene(s);
+
+    std::vector<PendingLoad> still;
+    for (auto& p : pendingLoads_) {
+        if (--p.framesLeft > 0) {
+            still.push_back(p);
+            continue;
+        }
+        if (p.mode == LoadSceneMode::Single)
+            while (!scenes_.empty()) DestroyScene(scenes_.back().get());
+        if (Scene* s = BuildScene(p.index)) loadedEvents_.push_back({s, p.mode});
+    }
+    pendingLoads_ = std::move(still);
+
+    if (componentHoles_ > 64 && componentHoles_ * 4 > components_.size()) {
+        std::vector<Component*> kept;
+        kept.reserve(components_.size() - componentHoles_);
+        for (Component* c : components_)
+            if (c) {
+                c->registryIndex_ = kept.size();
+                kept.push_back(c);
+            }
+        components_ = std::move(kept);
+        componentHoles_ = 0;
+    }
+}
+
+void Session::VisitDrawOrder(const std::function<void(GameObject*, const Rect*, float)>& fn) const {
+    struct Root {
+        GameObject* obj;
+        int order;
+        size_t seq;
+    };
+    std::vector<Root> roots;
+    size_t seq = 0;
+    for (Scene* s : scenes())
+        for (const auto& r : s->roots_) roots.push_back({r.get(), r->sortOrder, seq++});
+    std::stable_sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) { return a.order < b.order; });
+
+    std::function<void(GameObject*, const Rect*, float)> visit = [&](GameObject* o, const Rect* clip, float alpha) {
+        if (!o->active_ || o->pendingDestroy_) return;
+        for (const auto& c : o->components_)
+            if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->isActiveAndEnabled()) alpha *= g->alpha();
+        fn(o, clip, alpha);
+        Rect childClip;
+        const Rect* cc = clip;
+        if (o->clipChildren) {
+            childClip = clip ? clip->Intersect(o->CanvasRect()) : o->CanvasRect();
+            cc = &childClip;
+        }
+        for (const auto& ch : o->children_) visit(ch.get(), cc, alpha);
+    };
+    for (const Root& r : roots) visit(r.obj, nullptr, 1.0f);
+}
+
+GameObject* Session::HitTest(Vec2 p) const {
+    GameObject* hit = nullptr;
+    // Subtrees under a group that lets touches through are skipped.
+    std::vector<const GameObject*> passThrough;
+    VisitDrawOrder([&](GameObject* o, const Rect* clip, float) {
+        for (const auto& c : o->components())
+            if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->isActiveAndEnabled() && !g->blocksRaycasts)
+                passThrough.push_back(o);
+        for (const GameObject* a = o; a; a = a->parent())
+            if (std::find(passThrough.begin(), passThrough.end(), a) != passThrough.end()) return;
+        bool takes = false;
+        for (const auto& c : o->components()) {
+            if (!c->isActiveAndEnabled()) continue;
+            if (dynamic_cast<TouchTarget*>(c.get())) takes = true;
+            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->raycastTarget) takes = true;
+        }
+        if (!takes) return;
+        if (clip && !clip->Contains(p)) return;
+        if (o->CanvasRect().Contains(p)) hit = o;
+    });
+    return hit;
+}
+
+TouchTarget* Session::TargetAt(Vec2 p) const {
+    GameObject* o = HitTest(p);
+    if (!o) return nullptr;
+    auto* t = o->GetComponent<TouchTarget>();
+    return (t && t->isActiveAndEnabled()) ? t : nullptr;
+}
+
+void Session::DispatchPointer(const PointerEvent& ev) {
+    if (ev.kind == PointerEvent::Kind::Move) return;
+    TouchTarget* t = TargetAt(ev.canvas);
+    if (t) {
+        // A group that is not interactable makes its buttons inert.
+        for (GameObject* a = t->gameObject(); a; a = a->parent())
+            if (auto* g = a->GetComponent<CanvasGroup>(); g && g->isActiveAndEnabled() && !g->interactable) t = nullptr;
+    }
+    if (ev.kind == PointerEvent::Kind::Down) {
+        pressed_ = (t && t->interactable) ? t : nullptr;
+        if (pressed_) pressed_->OnPointerDown();
+        return;
+    }
+    TouchTarget* was = pressed_;
+    pressed_ = nullptr;
+    if (!was) return;
+    was->OnPointerUp();
+    if (was == t && was->interactable && was->isActiveAndEnabled()) was->OnPointerClick();
+}
+
+}  // namespace eng

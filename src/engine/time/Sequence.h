@@ -1,0 +1,99 @@
+#pragma once
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace eng {
+
+class Component;
+
+// What a suspended sequence waits for.
+struct WaitState {
+    enum class Kind { Frame, Scaled, Real, Predicate };
+    Kind kind = Kind::Frame;
+    float remaining = 0;
+    std::function<bool()> predicate;
+};
+
+// Return type of a timed sequence (a C++20 coroutine). It starts suspended; the owning
+// component's StartSequence runs it at once up to its first wait.
+class Sequence {
+public:
+    struct promise_type {
+        WaitState wait;
+        Sequence get_return_object() { return Sequence{std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { std::terminate(); }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Sequence() = default;
+    explicit Sequence(Handle h) : handle_(h) {}
+    Sequence(Sequence&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+    Sequence& operator=(Sequence&& o) noexcept {
+        if (this != &o) {
+            if (handle_) handle_.destroy();
+            handle_ = std::exchange(o.handle_, {});
+        }
+        return *this;
+    }
+    Sequence(const Sequence&) = delete;
+    Sequence& operator=(const Sequence&) = delete;
+    ~Sequence() {
+        if (handle_) handle_.destroy();
+    }
+    Handle Release() { return std::exchange(handle_, {}); }
+
+private:
+    Handle handle_{};
+};
+
+struct WaitAwaiter {
+    WaitState state;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Sequence::Handle h) { h.promise().wait = std::move(state); }
+    void await_resume() const noexcept {}
+};
+
+// Scaled frame time: stops while the time scale is 0.
+inline WaitAwaiter Wait(float seconds) { return {{WaitState::Kind::Scaled, seconds, {}}}; }
+// Real time, unaffected by the time scale.
+inline WaitAwaiter WaitReal(float seconds) { return {{WaitState::Kind::Real, seconds, {}}}; }
+inline WaitAwaiter NextFrame() { return {{WaitState::Kind::Frame, 0, {}}}; }
+inline WaitAwaiter Until(std::function<bool()> pred) { return {{WaitState::Kind::Predicate, 0, std::move(pred)}}; }
+
+// Runs every live sequence once per frame, after the components' Update.
+class Scheduler {
+public:
+    ~Scheduler();
+    uint64_t Start(Component* owner, Sequence seq);
+    void Stop(uint64_t id);
+    void StopOwner(const Component* owner);
+    bool IsRunning(uint64_t id) const;
+    void Tick();
+    size_t Count() const;
+    void Clear();
+
+private:
+    struct Entry {
+        Sequence::Handle handle;
+        const Component* owner;
+        uint64_t id;
+        int64_t startFrame;
+        bool cancelled = false;
+        bool done = false;
+        bool running = false;
+    };
+    void Resume(size_t index);
+    void Sweep();
+    std::vector<Entry> entries_;
+    uint64_t nextId_ = 1;
+    int depth_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,26 @@
+#include "game/combat/InGameMenu.h"
+
+#include "engine/gfx/Text.h"
+#include "engine/platform/Localisation.h"
+#include "engine/scene/GameObject.h"
+#include "game/core/Globals.h"
+
+namespace korvun {
+
+void InGameMenu::ToggleInGameMenu(bool _show) {
+    if (root) root->SetActive(_show);
+    if (_show) Refresh();
+}
+
+void InGameMenu::Refresh() {
+    const PlayerStats& ps = Globals::playerStats;
+    const size_t hero = static_cast<size_t>(ps.selectedChar - 1);
+    if (statsText)
+        statsText->SetText("<color=#ff6b6b>HP " + std::to_string(ps.HP[hero]) + "</color>   <color=#ffd166>STR " +
+                           std::to_string(ps.strength[hero]) + "</color>   " + eng::Localisation::Get("UI_level") + " " +
+                           std::to_string(ps.level[hero]));
+    if (floorText)
+        floorText->SetText(eng::Localisation::Get("UI_floor") + " " + std::to_string(Globals::actualDungeonFloor));
+}
+
+}  // namespace korvun

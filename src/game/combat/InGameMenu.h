@@ -1,0 +1,21 @@
+#pragma once
+#include "engine/scene/Component.h"
+#include "game/core/SingleInstance.h"
+
+namespace eng {
+class Text;
+}
+
+namespace korvun {
+
+// The in-dungeon display: the hero's numbers, the floor and the way out.
+class InGameMenu : public eng::Component, public SingleInstance<InGameMenu> {
+public:
+    eng::GameObject* root = nullptr;
+    eng::Text* floorText = nullptr;
+    eng::Text* statsText = nullptr;
+    void ToggleInGameMenu(bool _show);
+    void Refresh();
+};
+
+}  // namespace korvun

@@ -1,0 +1,95 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "game/core/SingleInstance.h"
+#include "game/dungeon/Sector.h"
+#include "game/dungeon/Wall.h"
+
+namespace korvun {
+
+class Location;
+class LocationItems;
+class Sector;
+class Bridge;
+class Fader;
+class Key;
+class SwitchSectorMove;
+class VerticalMoveToLocation;
+class Tutorial;
+
+// The dungeon grid: built once, reused by every floor; also enters and leaves dungeons.
+class AreaManager : public eng::Component, public SingleInstance<AreaManager> {
+public:
+    static constexpr int NEW_VERSION = 1;
+
+    eng::Template locationTemplate;
+    eng::Vec2 locationTemplateSize{150, 150};  // the template's rectangle
+    eng::GameObject* dungeonRoot = nullptr;
+    float gapBetweenTiles = 2.0f;
+    Fader* fader = nullptr;
+    eng::GameObject* CosmosBgr = nullptr;
+    eng::GameObject* locationItemsRoot = nullptr;
+    eng::GameObject* AreaPivotUpper = nullptr;
+    eng::GameObject* AreaPivotBottom = nullptr;
+    eng::GameObject* LimitPivotUpper = nullptr;
+    eng::GameObject* LimitPivotBottom = nullptr;
+    eng::Template locationItemsTemplate;
+    std::vector<std::vector<Location*>> hexaTiles;  // [row][column]
+    eng::Template WallTemplate, BridgeTemplate;
+    eng::GameObject* WallsRoot = nullptr;
+    eng::GameObject* BridgeRoot = nullptr;
+    eng::GameObject* KeysRoot = nullptr;
+    eng::Vec2 wallSize{20, 150};
+    std::vector<LocationItems*> locationItemsList;
+    int32_t RowsInArea = 8;
+    int32_t CollumnsInArea = 6;
+    int32_t AreasHorizontal = 3;
+    int32_t AreasVertical = 3;
+    float GapBetweenCollumns = 50.0f;
+    float GapBetweenRows = 50.0f;
+    eng::GameObject* ContentRT = nullptr;
+    SwitchSectorMove* switchSectorMove = nullptr;
+    VerticalMoveToLocation* verticalMoveToLocation = nullptr;
+    std::vector<Key*> LocalKeysCollection, ExitKeysCollection;
+    Tutorial* tutorial = nullptr;
+
+    int32_t TotalRows() const { return RowsInArea * AreasVertical; }
+    int32_t TotalCollumns() const { return CollumnsInArea * AreasHorizontal; }
+    int32_t TotalMonstersInDungeon() const { return _totalMonstersInDungeon; }
+    void SetTotalMonstersInDungeon(int32_t v) { _totalMonstersInDungeon = v; }
+
+    void Init();
+    Wall* NewWall(Location* _location, WallType _wallType);
+    Location* FindLocation(int32_t _row, int32_t _collumn) const { return hexaTiles[_row][_collumn]; }
+    void FindLocationsAround(Location* _location, bool _ignoreSector);
+    void EnableLocationAround(int32_t _row, int32_t _collumn, bool _ignoreSector);
+    void ResetLocationitems();
+    LocationItems* GetLocationItem() const;
+    eng::Sequence DisableAfterAWhile();
+    void RefreshSectorPosition(Sector* _sector);
+    void VerticalScroll(Location* _location);
+
+    // A run: entering, the floor and leaving.
+    void EnterDungeon();
+    void PlayDungeon();
+    void LeaveDungeon();
+    void FinishExitingDungeon();
+    void Deactivate();
+
+    const std::vector<std::unique_ptr<Sector>>& sectors() const { return sectors_; }
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+private:
+    Location* CreateTile(int32_t row, int32_t column, float x, float y, int32_t rowsLaid);
+    void SetGridShown(bool shown);
+    std::vector<std::unique_ptr<Sector>> sectors_;
+    int32_t _totalMonstersInDungeon = 0;
+};
+
+}  // namespace korvun

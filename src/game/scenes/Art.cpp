@@ -1,0 +1,201 @@
+#include "game/scenes/Art.h"
+
+#include <cmath>
+#include <map>
+
+#include "engine/gfx/Pictures.h"
+
+namespace korvun {
+
+namespace {
+
+using eng::Color;
+using eng::PixelImage;
+
+Color Mix(Color a, Color b, float t) {
+    return {eng::Lerp(a.r, b.r, t), eng::Lerp(a.g, b.g, t), eng::Lerp(a.b, b.b, t), eng::Lerp(a.a, b.a, t)};
+}
+Color Shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+uint32_t Hash(std::string_view s) {
+    uint32_t h = 2166136261u;
+    for (char c : s) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+    return h;
+}
+
+// Flagstones with a bevel, cracks and grit.
+void DrawFloor(PixelImage& img, const AreaPalette& p, uint32_t seed, float brightness) {
+    const float w = static_cast<float>(img.width), h = static_cast<float>(img.height);
+    const float u = w / 64.0f;
+    img.Clear(Shade(p.Get("mortar"), brightness));
+    Color base = Shade(p.Get("floor"), brightness);
+    img.FillRoundRect(1.5f * u, 1.5f * u, w - 3 * u, h - 3 * u, 5 * u, Shade(p.Get("floorDark"), brightness));
+    img.FillRoundRect(2.5f * u, 2.5f * u, w - 5.5f * u, h - 5.5f * u, 4.5f * u, base);
+    img.VerticalGradient(2.5f * u, 2.5f * u, w - 5.5f * u, h * 0.45f, Shade(p.Get("floorLight"), brightness).WithAlpha(0.35f),
+                         base.WithAlpha(0));
+    img.Speckle(seed, 0.05f, Shade(p.Get("floorDark"), brightness), 0.2f, 0.6f);
+    img.Speckle(seed + 7, 0.02f, Shade(p.Get("floorLight"), brightness), 0.2f, 0.5f);
+    uint32_t s = seed;
+    auto rnd = [&s] {
+        s = s * 1103515245u + 12345u;
+        return ((s >> 8) & 0xffff) / 65535.0f;
+    };
+    Color crack = Shade(p.Get("floorDark"), brightness * 0.8f);
+    float x = w * (0.2f + 0.6f * rnd()), y = h * (0.2f + 0.3f * rnd());
+    for (int i = 0; i < 4; ++i) {
+        float nx = x + (rnd() - 0.5f) * w * 0.3f, ny = y + rnd() * h * 0.18f;
+        img.Line(x, y, nx, ny, 1.2f * u, crack);
+        x = nx;
+        y = ny;
+    }
+}
+
+void DrawBricks(PixelImage& img, const AreaPalette& p, uint32_t seed, bool vertical) {
+    const int w = img.width, h = img.height;
+    img.Clear(p.Get("mortar"));
+    const float u = (vertical ? w : h) / 20.0f;
+    const float brickH = vertical ? w * 0.9f : h / 3.0f;
+    const float brickW = brickH * 1.8f;
+    uint32_t s = seed;
+    auto rnd = [&s] {
+        s = s * 1103515245u + 12345u;
+        return ((s >> 8) & 0xffff) / 65535.0f;
+    };
+    float along = static_cast<float>(vertical ? h : w), across = static_cast<float>(vertical ? w : h);
+    int rows = std::max(1, static_cast<int>(across / brickH + 0.5f));
+    for (int r = 0; r < rows; ++r) {
+        float off = (r % 2) ? brickW * 0.5f : 0;
+        for (float a = -off; a < along; a += brickW) {
+            Color c = Mix(p.Get("wall"), p.Get("wallDark"), rnd() * 0.5f);
+            float x0 = a + u * 0.6f, y0 = r * brickH + u * 0.6f, bw = brickW - u * 1.2f, bh = brickH - u * 1.2f;
+            if (vertical)
+                img.FillRoundRect(y0, x0, bh, bw, u, c);
+            else
+                img.FillRoundRect(x0, y0, bw, bh, u, c);
+        }
+    }
+    img.Speckle(seed, 0.04f, p.Get("wallDark"), 0.2f, 0.6f);
+}
+
+void DrawBridge(PixelImage& img, const AreaPalette& p) {
+    const float w = static_cast<float>(img.width), h = static_cast<float>(img.height);
+    img.Clear({0, 0, 0, 0});
+    Color wood = p.Get("bridge");
+    int planks = 5;
+    for (int i = 0; i < planks; ++i) {
+        float y = h * (0.12f + 0.76f * i / planks);
+        img.FillRoundRect(w * 0.02f, y, w * 0.96f, h * 0.76f / planks - h * 0.03f, h * 0.03f,
+                          Mix(wood, Shade(wood, 0.6f), (i % 2) * 0.3f));
+    }
+    img.FillRect(0, h * 0.06f, w, h * 0.05f, Shade(wood, 0.5f));
+    img.FillRect(0, h * 0.89f, w, h * 0.05f, Shade(wood, 0.5f));
+}
+
+void DrawSky(PixelImage& img, const AreaPalette& p, uint32_t seed) {
+    img.VerticalGradient(0, 0, static_cast<float>(img.width), static_cast<float>(img.height), p.Get("sky"), p.Get("skyLow"));
+    if (p.starrySky) {
+        img.Speckle(seed, 0.0025f, {1, 1, 1, 1}, 0.3f, 1.0f);
+        img.Speckle(seed + 3, 0.0006f, p.Get("accent"), 0.5f, 1.0f);
+    } else {
+        img.Speckle(seed, 0.01f, p.Get("floorDark"), 0.05f, 0.2f);
+    }
+}
+
+bool DrawTile(const std::map<std::string, AreaPalette>& palettes, std::string_view rest, PixelImage& img) {
+    size_t slash = rest.find('/');
+    if (slash == std::string_view::npos) return false;
+    auto it = palettes.find(std::string(rest.substr(0, slash)));
+    if (it == palettes.end()) return false;
+    const AreaPalette& p = it->second;
+    std::string_view kind = rest.substr(slash + 1);
+    uint32_t seed = Hash(rest);
+    if (kind == "floor") {
+        DrawFloor(img, p, seed, 1.0f);
+    } else if (kind == "hidden") {
+        // Drawn greyed on screen; a fog of the area's hidden colour over the stones.
+        DrawFloor(img, p, seed, 0.8f);
+        float w = static_cast<float>(img.width);
+        img.FillRoundRect(w * 0.04f, w * 0.04f, w * 0.92f, w * 0.92f, w * 0.08f, p.Get("hidden").WithAlpha(0.8f));
+        img.StrokeRoundRect(w * 0.04f, w * 0.04f, w * 0.92f, w * 0.92f, w * 0.08f, w * 0.02f,
+                            p.Get("floorLight").WithAlpha(0.35f));
+    } else if (kind == "enabled") {
+        DrawFloor(img, p, seed, 0.9f);
+        float w = static_cast<float>(img.width);
+        img.FillRoundRect(w * 0.04f, w * 0.04f, w * 0.92f, w * 0.92f, w * 0.08f, p.Get("hidden").WithAlpha(0.55f));
+        img.StrokeRoundRect(w * 0.04f, w * 0.04f, w * 0.92f, w * 0.92f, w * 0.08f, w * 0.035f, p.Get("accent").WithAlpha(0.8f));
+    } else if (kind == "upperwall") {
+        DrawBricks(img, p, seed, false);
+        img.VerticalGradient(0, img.height * 0.7f, static_cast<float>(img.width), img.height * 0.3f, {0, 0, 0, 0},
+                             {0, 0, 0, 0.45f});
+    } else if (kind == "wall") {
+        DrawBricks(img, p, seed, true);
+    } else if (kind == "bridge") {
+        DrawBridge(img, p);
+    } else if (kind == "cosmos" || kind == "backdrop") {
+        DrawSky(img, p, seed);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool DrawUi(std::string_view kind, PixelImage& img) {
+    const float w = static_cast<float>(img.width), h = static_cast<float>(img.height);
+    const float r = std::min(w, h) * 0.22f;
+    auto button = [&](uint32_t top, uint32_t bottom, uint32_t rim) {
+        img.FillRoundRect(0, h * 0.06f, w, h * 0.94f, r, Color::Hex(0x000000, 0.45f));
+        img.FillRoundRect(0, 0, w, h * 0.94f, r, Color::Hex(rim));
+        img.FillRoundRect(w * 0.03f, h * 0.05f, w * 0.94f, h * 0.82f, r * 0.85f, Color::Hex(bottom));
+        img.FillRoundRect(w * 0.03f, h * 0.05f, w * 0.94f, h * 0.42f, r * 0.85f, Color::Hex(top, 0.9f));
+        img.FillRoundRect(w * 0.08f, h * 0.09f, w * 0.84f, h * 0.12f, h * 0.06f, Color::Hex(0xffffff, 0.25f));
+    };
+    if (kind == "button_gold") {
+        button(0xffd97a, 0xe0a23a, 0x7a4a12);
+    } else if (kind == "button_blue") {
+        button(0x6fb6ff, 0x2f6fc4, 0x173a6e);
+    } else if (kind == "button_red") {
+        button(0xff8a7a, 0xc43b2f, 0x6e1a17);
+    } else if (kind == "button_dark") {
+        button(0x5a5366, 0x342f3d, 0x18151d);
+    } else if (kind == "panel") {
+        img.FillRoundRect(0, 0, w, h, 18, Color::Hex(0x000000, 0.5f));
+        img.FillRoundRect(2, 2, w - 4, h - 4, 16, Color::Hex(0x6b4a22));
+        img.FillRoundRect(6, 6, w - 12, h - 12, 13, Color::Hex(0x2a2130));
+        img.VerticalGradient(6, 6, w - 12, h * 0.3f, Color::Hex(0x4a3a55, 0.6f), Color::Hex(0x2a2130, 0));
+        img.StrokeRoundRect(10, 10, w - 20, h - 20, 10, 1.5f, Color::Hex(0xc9a24a, 0.5f));
+    } else if (kind == "bar") {
+        img.FillRoundRect(0, 0, w, h, h * 0.3f, Color::Hex(0x120e16, 0.85f));
+        img.StrokeRoundRect(0, 0, w, h, h * 0.3f, 2, Color::Hex(0xc9a24a, 0.6f));
+    } else if (kind == "wheel") {
+        float cx = w * 0.5f, cy = h * 0.5f, rr = std::min(w, h) * 0.4f;
+        for (int i = 0; i < 12; ++i) {
+            float a = i * 3.14159265f / 6.0f;
+            img.Line(cx + std::cos(a) * rr * 0.55f, cy + std::sin(a) * rr * 0.55f, cx + std::cos(a) * rr,
+                     cy + std::sin(a) * rr, std::min(w, h) * 0.07f, Color::Hex(0xffd97a, 0.25f + 0.75f * i / 11.0f));
+        }
+    } else if (kind == "title_bg") {
+        img.VerticalGradient(0, 0, w, h, Color::Hex(0x1a0f24), Color::Hex(0x05040a));
+        img.Speckle(11, 0.002f, {1, 1, 1, 1}, 0.2f, 0.9f);
+        img.FillEllipse(w * 0.5f, h * 1.05f, w * 0.9f, h * 0.35f, Color::Hex(0x3a1d12, 0.8f));
+        img.FillEllipse(w * 0.5f, h * 1.02f, w * 0.6f, h * 0.2f, Color::Hex(0xff7a2f, 0.25f));
+    } else if (kind == "glow") {
+        for (int i = 10; i > 0; --i)
+            img.FillEllipse(w * 0.5f, h * 0.5f, w * 0.05f * i, h * 0.05f * i, Color::Hex(0xffd97a, 0.06f));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void Art::Register(const AreaCatalogue& catalogue) {
+    std::map<std::string, AreaPalette> palettes;
+    for (size_t i = 0; i < catalogue.keys.size(); ++i) palettes[catalogue.keys[i]] = catalogue.palettes[i];
+    eng::Pictures::Register("tile:", [palettes](std::string_view rest, int, int, PixelImage& img) {
+        return DrawTile(palettes, rest, img);
+    });
+    eng::Pictures::Register("ui:", [](std::string_view rest, int, int, PixelImage& img) { return DrawUi(rest, img); });
+}
+
+}  // namespace korvun

@@ -1,0 +1,295 @@
+#include "engine/platform/Localisation.h"
+#include "game/audio/SoundManager.h"
+#include "game/combat/ArtefactsManager.h"
+#include "game/combat/FightManager.h"
+#include "game/combat/GameOverMenu.h"
+#include "game/combat/InGameMenu.h"
+#include "game/combat/MonsterLocation.h"
+#include "game/combat/MonstersManager.h"
+#include "game/combat/Player.h"
+#include "game/anim/Animation.h"
+#include "game/core/Fader.h"
+#include "game/core/GameManager.h"
+#include "game/core/ObjectLinks.h"
+#include "game/dungeon/AreaManager.h"
+#include "game/dungeon/Bridge.h"
+#include "game/dungeon/Location.h"
+#include "game/dungeon/LocationItems.h"
+#include "game/dungeon/SwitchSectorMove.h"
+#include "game/dungeon/VerticalMoveToLocation.h"
+#include "game/economy/EquipmentManager.h"
+#include "game/economy/LocalQuestManager.h"
+#include "game/economy/ShopManager.h"
+#include "game/economy/ShopSlot.h"
+#include "game/economy/TreasureManager.h"
+#include "game/scenes/GameSession.h"
+#include "game/scenes/Ui.h"
+#include "game/ui/LegalNotice.h"
+#include "game/ui/MainMenu.h"
+#include "game/ui/SelectDungeon.h"
+#include "game/ui/Tutorial.h"
+
+namespace korvun {
+
+using eng::Color;
+using eng::GameObject;
+using eng::Localisation;
+
+namespace {
+
+// The dungeon grid is laid out in tile units (a tile is 150 across) and scaled onto the canvas.
+constexpr float kGridScale = 0.375f;
+constexpr float kViewCentreY = 334;  // canvas y of the dungeon view's centre
+constexpr float kViewHeight = 480;
+
+GameObject* TileTemplate(GameObject* parent) {
+    GameObject* obj = parent->AddChild("Tile");
+    obj->SetSize({150, 150});
+    auto* loc = obj->AddComponent<Location>();
+    loc->rt = obj;
+    auto* hit = obj->AddComponent<eng::Image>();
+    hit->SetColor({0, 0, 0, 0});
+    hit->raycastTarget = true;
+    loc->TileImage = hit;
+    auto* trigger = obj->AddComponent<eng::EventTrigger>();
+    trigger->onPointerClick = [loc] { loc->LocationClicked(); };
+    loc->EventTrigger = trigger;
+    GameObject* pic = obj->AddChild("TileRT");
+    pic->SetSize({150, 150});
+    loc->TileRT = pic;
+    loc->TileSprite = pic->AddComponent<eng::SpriteRenderer>();
+    GameObject* bones = obj->AddChild("Bones");
+    bones->SetSize({110, 110});
+    loc->BonesSprite = bones->AddComponent<eng::SpriteRenderer>();
+    loc->BonesSprite->SetEnabled(false);
+    GameObject* lock = obj->AddChild("Lock");
+    lock->SetSize({56, 56});
+    lock->SetLocalPosition({45, 45, 0});
+    lock->AddComponent<eng::Image>()->SetSprite({"emoji:🔒"});
+    lock->SetActive(false);
+    loc->lockImage = lock;
+    GameObject* holder = obj->AddChild("Monster");
+    holder->SetSize({130, 130});
+    loc->monsterLocation = holder->AddComponent<MonsterLocation>();
+    return obj;
+}
+
+GameObject* LocationItemsTemplate(GameObject* parent) {
+    GameObject* obj = parent->AddChild("Items");
+    obj->SetSize({150, 150});
+    auto* items = obj->AddComponent<LocationItems>();
+    GameObject* stats = obj->AddChild("Stats");
+    stats->SetSize({150, 150});
+    auto label = [&](const char* name, float x, Color c) {
+        GameObject* o = stats->AddChild(name);
+        o->SetSize({70, 44});
+        o->SetLocalPosition({x, -52, 0});
+        auto* t = o->AddComponent<eng::Text>();
+        t->fontSize = 38;
+        t->bold = true;
+        t->outline = true;
+        t->SetColor(c);
+        return t;
+    };
+    items->monsterStrengthText = label("Strength", -40, Color::Hex(0xffd166));
+    items->monsterHPText = label("HP", 40, Color::Hex(0xff6b6b));
+    stats->SetActive(false);
+    items->statsRoot = stats;
+    GameObject* red = obj->AddChild("RedText");
+    red->SetSize({150, 50});
+    items->redText = red->AddComponent<eng::Text>();
+    items->redText->fontSize = 40;
+    items->redText->bold = true;
+    items->redText->outline = true;
+    items->redText->SetColor(Color::Hex(0xff3b3b));
+    GameObject* se = obj->AddChild("SE");
+    se->SetSize({110, 110});
+    items->SEImage = se->AddComponent<eng::Image>();
+    items->SEImage->SetEnabled(false);
+    items->monsterStatsAnim = obj->AddComponent<Animation>();
+    obj->SetActive(false);
+    return obj;
+}
+
+GameObject* WallTemplate(GameObject* parent) {
+    GameObject* obj = parent->AddChild("Wall");
+    obj->SetSize({20, 150});
+    auto* wall = obj->AddComponent<Wall>();
+    GameObject* pic = obj->AddChild("rt");
+    pic->SetSize({20, 150});
+    wall->rt = pic;
+    wall->image = pic->AddComponent<eng::SpriteRenderer>();
+    return obj;
+}
+
+GameObject* BridgeTemplate(GameObject* parent, const eng::Sprite& fallback) {
+    GameObject* obj = parent->AddChild("Bridge");
+    obj->SetSize({96, 110});
+    auto* bridge = obj->AddComponent<Bridge>();
+    bridge->SpriteRenderer = obj->AddComponent<eng::SpriteRenderer>();
+    bridge->DefaultSprite = fallback;
+    return obj;
+}
+
+Fader* MakeFader(eng::Scene& scene, const char* name, int order) {
+    GameObject* root = scene.CreateRoot(name);
+    root->sortOrder = order;
+    root->SetSize({eng::kCanvasWidth, eng::kCanvasHeight});
+    auto* img = root->AddComponent<eng::Image>();
+    img->SetColor({0, 0, 0, 1});
+    img->raycastTarget = true;
+    return root->AddComponent<Fader>();
+}
+
+}  // namespace
+
+void GameSession::BuildGameScene(eng::Scene& scene, const AreaCatalogue& areas) {
+    GameObject* controllers = scene.CreateRoot("Controllers");
+    auto* links = controllers->AddComponent<ObjectLinks>();
+    auto* gameManager = controllers->AddComponent<GameManager>();
+    gameManager->SetEnabled(false);  // enabled by the loading screen, or by itself when started directly
+    auto* areaManager = controllers->AddComponent<AreaManager>();
+    controllers->AddComponent<EquipmentManager>();
+    controllers->AddComponent<TreasureManager>();
+    auto* tutorial = controllers->AddComponent<Tutorial>();
+    controllers->AddComponent<Player>();
+    controllers->AddComponent<ShopManager>();
+    controllers->AddComponent<SoundManager>();
+    controllers->AddComponent<LocalQuestManager>();
+    auto* mainMenu = controllers->AddComponent<MainMenu>();
+    controllers->AddComponent<SelectDungeon>();
+    auto* inGameMenu = controllers->AddComponent<InGameMenu>();
+    controllers->AddComponent<FightManager>();
+    controllers->AddComponent<GameOverMenu>();
+    controllers->AddComponent<MonstersManager>();
+    controllers->AddComponent<ArtefactsManager>();
+    auto* legal = controllers->AddComponent<LegalNotice>();
+
+    GameObject* offer = controllers->AddChild("ShopGoldOffer");
+    auto* goldOffer = offer->AddComponent<ShopSlot>();
+    goldOffer->itemQuantity = 100;
+    goldOffer->bonus = 20;
+    links->goldOffers = {goldOffer};
+
+    for (size_t i = 0; i < areas.areas.size(); ++i)
+        mainMenu->menuAreas.push_back({static_cast<int>(i + 1), areas.areas[i].get(), areas.areas[i]->name});
+    mainMenu->heroNames = {"Hero_1_name", "Hero_2_name", "Hero_3_name", "Hero_4_name"};
+    mainMenu->heroFigures = {"emoji:🤺", "emoji:🧝", "emoji:🧙", "emoji:🥷"};
+
+    // Dungeon view.
+    GameObject* dungeon = scene.CreateRoot("Dungeon");
+    dungeon->sortOrder = 0;
+    dungeon->SetSize({eng::kCanvasWidth, eng::kCanvasHeight});
+    eng::Image* cosmos = ui::Picture(dungeon, "CosmosBgr", 180, 320, 360, 640, "tile:lava/cosmos");
+    cosmos->gameObject()->SetActive(false);
+    GameObject* view = ui::Node(dungeon, "DungeonView", 180, kViewCentreY, 360, kViewHeight);
+    view->clipChildren = true;
+    GameObject* scaler = view->AddChild("GridScaler");
+    scaler->SetLocalScale({kGridScale, kGridScale, 1});
+    GameObject* anchor = scaler->AddChild("GridAnchor");
+    // Sector positions are measured from the top band; the anchor puts the bottom band's
+    // sectors, where floors are played, on the view's centre.
+    anchor->SetLocalPosition(
+        {0, static_cast<float>(areaManager->AreasVertical - 1) * (150.0f * areaManager->RowsInArea + areaManager->GapBetweenRows), 0});
+    GameObject* content = anchor->AddChild("ContentRT");
+    GameObject* tilesRoot = content->AddChild("Tiles");
+    GameObject* wallsRoot = content->AddChild("Walls");
+    GameObject* bridgeRoot = content->AddChild("Bridges");
+    GameObject* itemsRoot = content->AddChild("LocationItems");
+    GameObject* keysRoot = content->AddChild("Keys");
+    auto pivot = [&](const char* name, float canvasY) { return ui::Node(dungeon, name, 180, canvasY, 10, 1); };
+    areaManager->AreaPivotUpper = pivot("AreaPivotUpper", kViewCentreY - kViewHeight * 0.5f + 40);
+    areaManager->AreaPivotBottom = pivot("AreaPivotBottom", kViewCentreY + kViewHeight * 0.5f - 40);
+    areaManager->LimitPivotUpper = pivot("LimitPivotUpper", kViewCentreY - kViewHeight * 0.5f + 8);
+    areaManager->LimitPivotBottom = pivot("LimitPivotBottom", kViewCentreY + kViewHeight * 0.5f - 8);
+
+    const eng::Sprite bridgeFallback = areas.areas.empty() ? eng::Sprite{} : areas.areas[0]->bridgeSprite;
+    areaManager->locationTemplate = TileTemplate;
+    areaManager->locationItemsTemplate = LocationItemsTemplate;
+    areaManager->WallTemplate = WallTemplate;
+    areaManager->BridgeTemplate = [bridgeFallback](GameObject* p) { return BridgeTemplate(p, bridgeFallback); };
+    areaManager->dungeonRoot = tilesRoot;
+    areaManager->WallsRoot = wallsRoot;
+    areaManager->BridgeRoot = bridgeRoot;
+    areaManager->locationItemsRoot = itemsRoot;
+    areaManager->KeysRoot = keysRoot;
+    areaManager->ContentRT = content;
+    areaManager->CosmosBgr = cosmos->gameObject();
+    areaManager->tutorial = tutorial;
+    areaManager->switchSectorMove = controllers->AddComponent<SwitchSectorMove>();
+    areaManager->switchSectorMove->rt = content;
+    areaManager->verticalMoveToLocation = controllers->AddComponent<VerticalMoveToLocation>();
+    areaManager->verticalMoveToLocation->rt = content;
+    areaManager->verticalMoveToLocation->SetEnabled(false);
+
+    // Main menu.
+    GameObject* menu = scene.CreateRoot("MainMenu");
+    menu->sortOrder = 5;
+    menu->SetSize({eng::kCanvasWidth, eng::kCanvasHeight});
+    mainMenu->root = menu;
+    mainMenu->areaBackdrop = ui::Picture(menu, "Backdrop", 180, 320, 360, 640, "ui:title_bg");
+    ui::Fill(menu, "Shade", 180, 320, 360, 640, Color::Hex(0x000000, 0.25f));
+    ui::Label(menu, "Title", 180, 72, 340, 44, Localisation::Get("UI_title"), 30, Color::Hex(0xffd97a), true);
+    ui::Label(menu, "Subtitle", 180, 104, 320, 24, Localisation::Get("UI_subtitle"), 14, Color::Hex(0xd9c7f0));
+    ui::Picture(menu, "HeroGlow", 180, 250, 260, 260, "ui:glow");
+    mainMenu->heroFigure = ui::Picture(menu, "HeroFigure", 180, 250, 150, 150, "emoji:🤺");
+    ui::Picture(menu, "HeroPanel", 180, 392, 300, 96, "ui:bar");
+    mainMenu->heroName = ui::Label(menu, "HeroName", 180, 366, 280, 30, "", 20, Color::Hex(0xfff2d6), true);
+    mainMenu->heroStats = ui::Label(menu, "HeroStats", 180, 408, 280, 44, "", 15);
+    ui::MakeButton(menu, "menu.play", 180, 500, 200, 62, Localisation::Get("UI_play"), "gold", [mainMenu] { mainMenu->Play(); }, 24);
+    ui::Label(menu, "Footer", 180, 612, 340, 20, Localisation::Get("UI_footer"), 12, Color::Hex(0x9a8fa8));
+    menu->SetActive(false);
+
+    // In-dungeon display.
+    GameObject* hud = scene.CreateRoot("InGameMenu");
+    hud->sortOrder = 10;
+    hud->SetSize({eng::kCanvasWidth, eng::kCanvasHeight});
+    inGameMenu->root = hud;
+    ui::Picture(hud, "StatsBar", 180, 46, 348, 76, "ui:bar");
+    inGameMenu->statsText = ui::Label(hud, "Stats", 180, 32, 330, 26, "", 16, Color{1, 1, 1, 1}, true);
+    inGameMenu->floorText = ui::Label(hud, "Floor", 180, 62, 330, 22, "", 14, Color::Hex(0xd9c7f0));
+    ui::Picture(hud, "BottomBar", 180, 608, 348, 56, "ui:bar");
+    ui::Picture(hud, "HeroIcon", 40, 608, 44, 44, "emoji:🤺");
+    ui::MakeButton(hud, "hud.leave", 290, 608, 120, 44, Localisation::Get("UI_leave"), "red",
+                   [] { GameManager::instance->FinishGame(); }, 16);
+    hud->SetActive(false);
+
+    // Legal notice.
+    GameObject* legalRoot = scene.CreateRoot("LegalNotice");
+    legalRoot->sortOrder = 20;
+    legalRoot->SetSize({eng::kCanvasWidth, eng::kCanvasHeight});
+    eng::Image* dim = ui::Fill(legalRoot, "legal.dim", 180, 320, 360, 640, Color::Hex(0x000000, 0.7f));
+    dim->raycastTarget = true;
+    ui::Picture(legalRoot, "Panel", 180, 320, 328, 440, "ui:panel");
+    legal->window = legalRoot;
+    legal->TitleText = ui::Label(legalRoot, "Title", 180, 138, 290, 32, "", 22, Color::Hex(0xffd97a), true);
+    legal->ReadText = ui::Label(legalRoot, "Read", 180, 200, 280, 70, "", 15);
+    eng::Button* privacy = ui::MakeButton(legalRoot, "legal.privacy", 180, 272, 250, 40, "", "blue",
+                                          [legal] { legal->OpenPrivacyPolicy(); }, 15);
+    legal->PrivacyPolicyText = ui::ButtonLabel(privacy);
+    eng::Button* terms = ui::MakeButton(legalRoot, "legal.terms", 180, 322, 250, 40, "", "blue",
+                                        [legal] { legal->OpenTermsAndConditions(); }, 15);
+    legal->TermsAndCondsText = ui::ButtonLabel(terms);
+    legal->NoteText = ui::Label(legalRoot, "Note", 180, 392, 280, 70, "", 13, Color::Hex(0xbfb3cc));
+    eng::Button* reject = ui::MakeButton(legalRoot, "legal.reject", 112, 482, 118, 50, "", "dark", [legal] { legal->Reject(); });
+    legal->RejectText = ui::ButtonLabel(reject);
+    eng::Button* accept = ui::MakeButton(legalRoot, "legal.accept", 248, 482, 118, 50, "", "gold", [legal] { legal->Accept(); });
+    legal->AcceptText = ui::ButtonLabel(accept);
+    legalRoot->SetActive(false);
+
+    // Faders over everything; the game fader is also the dungeon's.
+    Fader* gameFader = MakeFader(scene, "GameFader", 50);
+    Fader* allScreenFader = MakeFader(scene, "AllScreenFader", 60);
+    gameManager->gameFader = gameFader;
+    gameManager->allScreenFader = allScreenFader;
+    gameManager->Tutorial = tutorial;
+    gameManager->LegalNoticeWindow = legal;
+    gameManager->immortalsTemplate = [&scene](GameObject*) {
+        GameObject* obj = scene.CreateRoot("Immortals");
+        obj->AddComponent<Immortals>();
+        return obj;
+    };
+    areaManager->fader = gameFader;
+}
+
+}  // namespace korvun

@@ -1,0 +1,44 @@
+#include "game/scenes/GameSession.h"
+
+#include "engine/gfx/Pictures.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/Localisation.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Paths.h"
+#include "engine/time/Random.h"
+#include "game/core/Globals.h"
+#include "game/core/Settings.h"
+#include "game/persistence/LoadSave.h"
+#include "game/scenes/Art.h"
+
+namespace korvun {
+
+GameSession::GameSession(const GameSessionOptions& options) {
+    Globals::Reset();
+    eng::Paths::dataDir = options.dataDir;
+    if (options.seeded) eng::Random::Seed(options.seed);
+    store_ = std::make_unique<eng::KeyValueStore>(options.storeDir);
+    LoadSave::store = store_.get();
+    if (!areas_.Load(options.dataDir + "/catalogues/areas.json"))
+        eng::Log::Error("the area catalogue could not be loaded; the dungeon stays empty");
+    eng::Localisation::Clear();
+    eng::Localisation::Load(options.dataDir + "/i18n");
+    eng::Localisation::SetLanguage("English");
+    Settings::Load(options.dataDir + "/settings.json");
+    eng::Pictures::Clear();
+    Art::Register(areas_);
+
+    session_ = std::make_unique<eng::Session>();
+    session_->RegisterScene(0, "Loading", [](eng::Scene& s) { BuildLoadingScene(s); });
+    session_->RegisterScene(1, "Game", [this](eng::Scene& s) { BuildGameScene(s, areas_); });
+    session_->LoadScene(options.startScene);
+}
+
+GameSession::~GameSession() {
+    session_.reset();
+    LoadSave::store = nullptr;
+    store_.reset();
+    Globals::Reset();
+}
+
+}  // namespace korvun

@@ -1,0 +1,46 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/scene/Session.h"
+#include "game/dungeon/AreaCatalogue.h"
+
+namespace eng {
+class KeyValueStore;
+}
+
+namespace korvun {
+
+struct GameSessionOptions {
+    std::string dataDir;   // read-only game data (catalogues, texts)
+    std::string storeDir;  // where the player's store lives
+    uint64_t seed = 0;
+    bool seeded = false;
+    int startScene = 0;  // 1 starts the game scene directly, as during development
+};
+
+// One run of the game: the store, the catalogues, and the two scenes with their controllers,
+// created in the fixed order and destroyed again in reverse.
+class GameSession {
+public:
+    explicit GameSession(const GameSessionOptions& options);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    eng::Session& session() { return *session_; }
+    eng::KeyValueStore& store() { return *store_; }
+    const AreaCatalogue& areas() const { return areas_; }
+    void Step() { session_->Step(); }
+
+    // The scene builders; the "editor" of this game.
+    static void BuildLoadingScene(eng::Scene& scene);
+    static void BuildGameScene(eng::Scene& scene, const AreaCatalogue& areas);
+
+private:
+    std::unique_ptr<eng::KeyValueStore> store_;
+    std::unique_ptr<eng::Session> session_;
+    AreaCatalogue areas_;
+};
+
+}  // namespace korvun
