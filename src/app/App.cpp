@@ -3,6 +3,9 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 
 #include "engine/platform/DateTime.h"
@@ -81,7 +84,15 @@ bool App::Frame() {
         accumulator_ -= eng::Time::kStep;
     }
     if (s.quitRequested()) return false;
-    backend_->Present(s);
+    if (backend_->Present(s) && !firstFrameShown_) {
+        firstFrameShown_ = true;
+        if (std::getenv("KORVUN_REPORT_STARTUP")) {
+            timespec ts{};
+            clock_gettime(CLOCK_REALTIME, &ts);
+            // Compared by the measuring script with the time it started the process.
+            std::fprintf(stderr, "korvun first frame at %lld%09ld\n", static_cast<long long>(ts.tv_sec), ts.tv_nsec);
+        }
+    }
     return true;
 }
 

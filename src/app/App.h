@@ -49,6 +49,7 @@ private:
     bool scriptedClock_ = false;
     uint64_t lastCounter_ = 0;
     double accumulator_ = 0;
+    bool firstFrameShown_ = false;
 };
 
 }  // namespace korvun
