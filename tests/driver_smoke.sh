@@ -5,7 +5,7 @@ bin="$1"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 "$bin" --check-data
-out=$(printf 'advance 3\nstate\nbogus\nquit\n' | "$bin" --headless --data-dir "$dir" --seed 1)
+out=$(printf 'advance 5\nstate\nbogus\nquit\n' | "$bin" --headless --data-dir "$dir" --seed 1)
 echo "$out"
 [ "$(echo "$out" | wc -l)" -eq 4 ]
 echo "$out" | sed -n 1p | grep -q '"ok":true'

@@ -18,7 +18,10 @@ using eng::DateTimeKind;
 class ScopedTz {
 public:
     explicit ScopedTz(const char* tz) {
-        if (const char* old = std::getenv("TZ")) saved_ = old, had_ = true;
+        if (const char* old = std::getenv("TZ")) {
+            saved_ = old;
+            had_ = true;
+        }
         Use(tz);
     }
     ~ScopedTz() {
@@ -62,7 +65,9 @@ TEST(DateTimeTest, CivilFieldsRoundTripAndMatchKnownTicks) {
     for (const Case& c : cases) {
         const DateTime t = DateTime::FromCivil(c.y, c.mo, c.d, c.h, c.mi, c.s);
         SCOPED_TRACE(t.ToIso8601());
-        if (c.ticks >= 0) EXPECT_EQ(t.Ticks(), c.ticks);
+        if (c.ticks >= 0) {
+            EXPECT_EQ(t.Ticks(), c.ticks);
+        }
         EXPECT_EQ(t.Year(), c.y);
         EXPECT_EQ(t.Month(), c.mo);
         EXPECT_EQ(t.Day(), c.d);

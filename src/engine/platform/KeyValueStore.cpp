@@ -157,9 +157,9 @@ void BindText(sqlite3_stmt* stmt, int index, const std::string& s) {
 }  // namespace
 
 KeyValueStore::KeyValueStore(const std::string& directory)
-    : directory_(directory), path_((fs::path(directory) / kFileName).string()) {
+    : directory_(directory.empty() ? "." : directory), path_((fs::path(directory_) / kFileName).string()) {
     try {
-        Open(directory);
+        Open(directory_);
     } catch (const std::exception& e) {
         Log::Error("prefs: cannot open %s (%s); keeping preferences in memory", path_.c_str(), e.what());
         Close();
@@ -324,7 +324,10 @@ void KeyValueStore::MoveAside(const std::string& why) {
 
 bool KeyValueStore::RestoreFromBackup() {
     const std::string backupPath = path_ + ".bak";
-    if (!Exists(backupPath)) return false;
+    if (!Exists(backupPath)) {
+        Log::Warn("prefs: no last good copy of %s; starting empty", path_.c_str());
+        return false;
+    }
     sqlite3* backup = nullptr;
     std::string why;
     bool restored = false;

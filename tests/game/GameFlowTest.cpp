@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "app/App.h"
+#include "app/Driver.h"
+
+namespace {
+
+using nlohmann::json;
+
+class TempDir {
+public:
+    TempDir() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "korvun-game-XXXXXX").string();
+        path_ = mkdtemp(tmpl.data());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// The real game, headless, driven through the driver's commands like a player.
+struct Player {
+    explicit Player(const std::string& dir) {
+        korvun::AppOptions o;
+        o.headless = true;
+        o.storeDir = dir;
+        o.dataDir = KORVUN_SOURCE_DATA_DIR;
+        o.seed = 7;
+        o.seeded = true;
+        o.clock = "2026-12-23T10:00:00";
+        app = std::make_unique<korvun::App>(o);
+        driver = std::make_unique<korvun::Driver>(*app);
+    }
+    json Do(const std::string& cmd) {
+        json r = json::parse(driver->Execute(cmd));
+        EXPECT_TRUE(r["ok"].get<bool>()) << cmd << " -> " << r.dump();
+        return r;
+    }
+    bool HasWindow(const std::string& name) {
+        const json st = Do("state");
+        for (const auto& w : st["windows"])
+            if (w == name) return true;
+        return false;
+    }
+    std::unique_ptr<korvun::App> app;
+    std::unique_ptr<korvun::Driver> driver;
+};
+
+TEST(GameFlowTest, LaunchReachTheMenuEnterAndLeaveADungeon) {
+    TempDir dir;
+    Player p(dir.path());
+    ASSERT_TRUE(p.app->ok());
+    p.Do("advance 3");
+    EXPECT_TRUE(p.HasWindow("loading"));
+    p.Do("advance 2");
+    EXPECT_TRUE(p.HasWindow("legalNotice"));
+    json st = p.Do("state");
+    EXPECT_EQ(st["playerStats"]["selectedChar"], 1);
+    EXPECT_EQ(st["playerStats"]["HP"], json::array({45, 40, 35, 30}));
+    EXPECT_EQ(st["playerStats"]["unlockedCharacter"][0], 1);
+    EXPECT_EQ(st["dungeon"], nullptr);
+
+    // The notice covers the menu: its play button takes no tap.
+    json r = json::parse(p.driver->Execute("tap menu.play"));
+    EXPECT_FALSE(r["ok"].get<bool>());
+    EXPECT_EQ(p.Do("tap legal.accept")["hit"], "legal.accept");
+    EXPECT_FALSE(p.HasWindow("legalNotice"));
+    EXPECT_EQ(p.Do("store-get LegalNoticeShown")["int"], 1);
+
+    p.Do("tap menu.play");
+    p.Do("advance 1");
+    st = p.Do("state");
+    EXPECT_EQ(st["globals"]["actualDungeon"], 1);
+    EXPECT_EQ(st["globals"]["actualDungeonFloor"], 1);
+    ASSERT_TRUE(st["dungeon"].is_object());
+    EXPECT_EQ(st["dungeon"]["tiles"].size(), 48u);
+    int entrances = 0;
+    for (const auto& t : st["dungeon"]["tiles"]) {
+        if (t["contains"] == "first") {
+            ++entrances;
+            EXPECT_EQ(t["row"], 0);
+            EXPECT_EQ(t["state"], "shown");
+        }
+        if (t["row"] == 7) {
+            EXPECT_EQ(t["type"], "upperWall");
+        }
+    }
+    EXPECT_EQ(entrances, 1);
+    EXPECT_EQ(p.Do("store-get Character")["int"], 1);
+    EXPECT_EQ(p.Do("key back")["quit"], false);  // no quitting from a dungeon
+
+    p.Do("tap hud.leave");
+    p.Do("advance 1.5");
+    st = p.Do("state");
+    EXPECT_EQ(st["windows"], json::array({"mainMenu"}));
+    EXPECT_EQ(st["dungeon"], nullptr);
+    EXPECT_EQ(json::parse(p.driver->Execute("tap-tile 0 0"))["error"], "no dungeon is shown");
+    EXPECT_EQ(p.Do("key back")["quit"], true);
+}
+
+TEST(GameFlowTest, DriverAnswersEveryCommandWithOneJsonObject) {
+    TempDir dir;
+    Player p(dir.path());
+    p.Do("store-set-int Gold 5");
+    p.Do("store-set-string Name Korvun the Bold");
+    EXPECT_EQ(p.Do("store-get Name")["string"], "Korvun the Bold");
+    EXPECT_EQ(p.Do("store-keys")["keys"], json::array({"Gold", "Name"}));
+    p.Do("store-delete Gold");
+    EXPECT_TRUE(p.Do("store-get Gold")["missing"].get<bool>());
+    EXPECT_EQ(p.Do("clock-set 2027-01-02T03:04:05")["clock"], "2027-01-02T03:04:05");
+    EXPECT_EQ(p.Do("clock-advance 60")["clock"], "2027-01-02T03:05:05");
+    p.Do("frames 60");
+    EXPECT_EQ(p.Do("state")["clock"], "2027-01-02T03:05:06");  // the clock moves with the frames
+    for (const char* bad : {"", "jump", "advance x", "tap nothing.here", "store-set-int K notanumber", "clock-set soon"}) {
+        json r = json::parse(p.driver->Execute(bad));
+        EXPECT_FALSE(r["ok"].get<bool>()) << bad;
+        EXPECT_TRUE(r["error"].is_string()) << bad;
+    }
+    const std::string shot = dir.path() + "/shot.png";
+    p.Do("screenshot " + shot);
+    EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+}
+
+}  // namespace

@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/gfx/Button.h"
+#include "engine/gfx/Image.h"
+#include "engine/gfx/Text.h"
+#include "engine/scene/Session.h"
+#include "engine/time/Random.h"
+#include "engine/time/Time.h"
+#include "TestSupport.h"
+
+namespace {
+
+using eng::GameObject;
+using eng::Session;
+
+// Records its life cycle and runs a sequence on request.
+class Probe : public eng::Component {
+public:
+    std::vector<std::string>* log = nullptr;
+    void Say(const std::string& s) {
+        if (log) log->push_back(s);
+    }
+
+protected:
+    void Awake() override { Say("awake"); }
+    void OnEnable() override { Say("enable"); }
+    void Start() override { Say("start"); }
+    void Update() override { Say("update"); }
+    void OnDisable() override { Say("disable"); }
+};
+
+struct SessionFixture : ::testing::Test {
+    Session session;
+    eng::Scene* scene = nullptr;
+    void SetUp() override {
+        session.RegisterScene(0, "Test", [](eng::Scene&) {});
+        scene = session.LoadScene(0);
+    }
+};
+
+TEST_F(SessionFixture, LifeCycleFollowsActiveAndEnabled) {
+    std::vector<std::string> log;
+    GameObject* obj = scene->CreateRoot("Obj");
+    auto* p = obj->AddComponent<Probe>();
+    p->log = &log;  // Awake and OnEnable ran at once, before the log was attached
+    session.Step();
+    session.Step();
+    obj->SetActive(false);
+    session.Step();  // no update while inactive
+    obj->SetActive(true);
+    p->SetEnabled(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"start", "update", "update", "disable", "enable", "disable"}));
+}
+
+TEST_F(SessionFixture, InactiveObjectsWakeOnFirstActivation) {
+    std::vector<std::string> log;
+    GameObject* parent = scene->CreateRoot("Parent");
+    parent->SetActive(false);
+    auto* p = parent->AddChild("Child")->AddComponent<Probe>();
+    p->log = &log;
+    session.Step();
+    EXPECT_TRUE(log.empty());
+    parent->SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"awake", "enable"}));
+}
+
+eng::Sequence Waiter(std::vector<int64_t>* marks, float scaled, float real) {
+    marks->push_back(eng::Time::frameCount);
+    co_await eng::Wait(scaled);
+    marks->push_back(eng::Time::frameCount);
+    co_await eng::WaitReal(real);
+    marks->push_back(eng::Time::frameCount);
+    co_await eng::NextFrame();
+    marks->push_back(eng::Time::frameCount);
+}
+
+TEST_F(SessionFixture, SequencesRunAtOnceThenWaitScaledAndRealTime) {
+    std::vector<int64_t> marks;
+    auto* c = scene->CreateRoot("Obj")->AddComponent<Probe>();
+    std::vector<std::string> log;
+    c->log = &log;
+    c->StartSequence(Waiter(&marks, 0.5f, 0.25f));
+    ASSERT_EQ(marks.size(), 1u);  // ran up to its first wait at once
+    for (int i = 0; i < 60; ++i) session.Step();
+    EXPECT_EQ(marks, (std::vector<int64_t>{0, 30, 45, 46}));
+}
+
+TEST_F(SessionFixture, RealTimeWaitsIgnoreTheTimeScale) {
+    std::vector<int64_t> marks;
+    auto* c = scene->CreateRoot("Obj")->AddComponent<Probe>();
+    std::vector<std::string> log;
+    c->log = &log;
+    eng::Time::timeScale = 0;
+    c->StartSequence(Waiter(&marks, 0.0f, 0.5f));
+    for (int i = 0; i < 40; ++i) session.Step();
+    // Wait(0) still needs a frame; the real-time half second passes though time stands still.
+    EXPECT_EQ(marks, (std::vector<int64_t>{0, 1, 31, 32}));
+    eng::Time::timeScale = 1;
+}
+
+TEST_F(SessionFixture, DeactivatingTheOwnerStopsItsSequences) {
+    std::vector<int64_t> marks;
+    GameObject* obj = scene->CreateRoot("Obj");
+    auto* c = obj->AddComponent<Probe>();
+    std::vector<std::string> log;
+    c->log = &log;
+    c->StartSequence(Waiter(&marks, 0.1f, 0.1f));
+    obj->SetActive(false);
+    for (int i = 0; i < 30; ++i) session.Step();
+    EXPECT_EQ(marks.size(), 1u);
+    EXPECT_EQ(session.scheduler().Count(), 0u);
+    EXPECT_EQ(c->StartSequence(Waiter(&marks, 0, 0)), 0u);  // nothing runs on an inactive object
+}
+
+TEST_F(SessionFixture, DestroyTakesEffectAtTheEndOfTheFrame) {
+    GameObject* root = scene->CreateRoot("Root");
+    GameObject* child = root->AddChild("Child");
+    child->Destroy();
+    EXPECT_EQ(root->children().size(), 1u);
+    session.Step();
+    EXPECT_TRUE(root->children().empty());
+}
+
+TEST_F(SessionFixture, TopMostTargetTakesTheTapAndBlockersSwallowIt) {
+    int back = 0, front = 0;
+    GameObject* root = scene->CreateRoot("Root");
+    auto makeButton = [&](const char* id, int* counter) {
+        GameObject* o = root->AddChild(id);
+        o->SetSize({100, 100});
+        auto* b = o->AddComponent<eng::Button>();
+        b->id = id;
+        b->onClick = [counter] { ++*counter; };
+        return o;
+    };
+    makeButton("back", &back);
+    GameObject* frontObj = makeButton("front", &front);
+    auto tap = [&] {
+        session.input().QueuePointer({eng::PointerEvent::Kind::Down, {180, 320}});
+        session.input().QueuePointer({eng::PointerEvent::Kind::Up, {180, 320}});
+        session.Step();
+    };
+    tap();
+    EXPECT_EQ(front, 1);
+    EXPECT_EQ(back, 0);
+    frontObj->SetActive(false);
+    tap();
+    EXPECT_EQ(back, 1);
+    // A dimming layer on top catches the tap even though it is invisible.
+    GameObject* dim = scene->CreateRoot("Dim");
+    dim->SetSize({360, 640});
+    auto* img = dim->AddComponent<eng::Image>();
+    img->SetColor({0, 0, 0, 0});
+    img->raycastTarget = true;
+    tap();
+    EXPECT_EQ(back, 1);
+    EXPECT_EQ(session.HitTest({180, 320}), dim);
+}
+
+TEST_F(SessionFixture, ReleasingOutsideThePressedButtonIsNoClick) {
+    int clicks = 0;
+    GameObject* o = scene->CreateRoot("B");
+    o->SetSize({50, 50});
+    auto* b = o->AddComponent<eng::Button>();
+    b->onClick = [&] { ++clicks; };
+    session.input().QueuePointer({eng::PointerEvent::Kind::Down, {180, 320}});
+    session.input().QueuePointer({eng::PointerEvent::Kind::Up, {10, 10}});
+    session.Step();
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(SessionFixture, ScenesLoadInTheBackgroundAndReportOnALaterFrame) {
+    session.RegisterScene(1, "Other", [](eng::Scene& s) { s.CreateRoot("X"); });
+    session.sceneLoadFrames = 3;
+    int loadedAt = -1;
+    session.AddSceneLoaded([&](eng::Scene* s, eng::LoadSceneMode m) {
+        EXPECT_EQ(s->index, 1);
+        EXPECT_EQ(m, eng::LoadSceneMode::Additive);
+        loadedAt = static_cast<int>(eng::Time::frameCount);
+    });
+    session.LoadSceneAsync(1, eng::LoadSceneMode::Additive);
+    session.Step();
+    session.Step();
+    EXPECT_EQ(session.GetScene(1), nullptr);
+    session.Step();
+    EXPECT_NE(session.GetScene(1), nullptr);
+    EXPECT_EQ(loadedAt, -1);
+    session.Step();
+    EXPECT_EQ(loadedAt, 4);
+    EXPECT_NE(session.GetScene(0), nullptr);  // additive: the first scene stays
+}
+
+TEST(TransformTest, WorldPositionsFollowParentsScaleAndRotation) {
+    Session session;
+    session.RegisterScene(0, "T", [](eng::Scene&) {});
+    eng::Scene* scene = session.LoadScene(0);
+    GameObject* p = scene->CreateRoot("P");
+    p->SetLocalPosition({10, 20, 0});
+    p->SetLocalScale({2, 2, 1});
+    GameObject* c = p->AddChild("C");
+    c->SetLocalPosition({5, 0, 0});
+    EXPECT_FLOAT_EQ(c->position().x, 20);
+    EXPECT_FLOAT_EQ(c->position().y, 20);
+    p->SetLocalRotation(90);
+    EXPECT_NEAR(c->position().x, 10, 1e-4);
+    EXPECT_NEAR(c->position().y, 30, 1e-4);
+    c->SetPosition({0, 0, 0});
+    EXPECT_NEAR(c->position().x, 0, 1e-4);
+    EXPECT_NEAR(c->position().y, 0, 1e-4);
+}
+
+TEST(RandomTest, RangesKeepTheirEnds) {
+    eng::Random::Seed(42);
+    bool sawLow = false;
+    for (int i = 0; i < 5000; ++i) {
+        int v = eng::Random::Range(2, 6);
+        ASSERT_GE(v, 2);
+        ASSERT_LT(v, 6);
+        sawLow |= v == 2;
+        float f = eng::Random::Range(0.6f, 1.7f);
+        ASSERT_GE(f, 0.6f);
+        ASSERT_LE(f, 1.7f);
+    }
+    EXPECT_TRUE(sawLow);
+    EXPECT_EQ(eng::Random::Range(5, 5), 5);
+    eng::Random::Seed(7);
+    float a = eng::Random::value();
+    eng::Random::Seed(7);
+    EXPECT_EQ(a, eng::Random::value());
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+#pragma once
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "engine/scene/Session.h"
+#include "engine/time/Time.h"
+
+namespace testing_support {
+
+// A fresh directory for one test's store, removed afterwards.
+class TempDir {
+public:
+    TempDir() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "korvun-test-XXXXXX").string();
+        path_ = mkdtemp(tmpl.data());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// Steps until the predicate holds; returns the frames taken, or -1 after the limit.
+inline int StepUntil(eng::Session& s, const std::function<bool()>& pred, int limit = 2000) {
+    for (int i = 0; i < limit; ++i) {
+        if (pred()) return i;
+        s.Step();
+    }
+    return pred() ? limit : -1;
+}
+
+}  // namespace testing_support
