@@ -33,8 +33,9 @@ korvun::AppOptions MenuOptions() {
 }
 
 bool HasWindow(korvun::Driver& d, const char* name) {
-    for (const auto& w : d.State()["windows"])
-        if (w == name) return true;
+    const nlohmann::json state = d.State();  // kept alive: a range-for over a temporary's member dangles
+    for (const auto& w : state["windows"])
+        if (w.is_string() && w.get<std::string>() == name) return true;
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "game/scenes/GameSession.h"
 
+#include "engine/gfx/Curve.h"
 #include "engine/gfx/Pictures.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Localisation.h"
@@ -25,6 +26,8 @@ GameSession::GameSession(const GameSessionOptions& options) {
     eng::Localisation::Load(options.dataDir + "/i18n");
     eng::Localisation::SetLanguage("English");
     Settings::Load(options.dataDir + "/settings.json");
+    eng::CurveLibrary::Clear();
+    eng::CurveLibrary::Load(options.dataDir + "/curves.json");
     eng::Pictures::Clear();
     Art::Register(areas_);
 
