@@ -127,7 +127,8 @@ std::vector<TextLine> TextLayout::Layout(RenderDevice& device, const std::string
             continue;
         }
         float w = device.MeasureText(p.text, size, bold).x;
-        if (wrap && x > 0 && x + w > maxWidth + 0.5f) {
+        // Font sizes snap to whole pixels, so a line may come out a little wider than laid out.
+        if (wrap && x > 0 && x + w > maxWidth * 1.04f + 0.5f) {
             TextLine& line = lines.back();
             // Drop a trailing space before breaking.
             if (!line.runs.empty() && !line.runs.back().text.empty() && line.runs.back().text.back() == ' ') {

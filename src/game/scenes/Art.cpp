@@ -91,14 +91,81 @@ void DrawBridge(PixelImage& img, const AreaPalette& p) {
     img.FillRect(0, h * 0.89f, w, h * 0.05f, Shade(wood, 0.5f));
 }
 
-void DrawSky(PixelImage& img, const AreaPalette& p, uint32_t seed) {
-    img.VerticalGradient(0, 0, static_cast<float>(img.width), static_cast<float>(img.height), p.Get("sky"), p.Get("skyLow"));
+// A sky and a horizon in the area's colours; each area has its own skyline.
+void DrawSky(PixelImage& img, const AreaPalette& p, uint32_t seed, std::string_view area, bool skyline) {
+    const float w = static_cast<float>(img.width), h = static_cast<float>(img.height);
+    img.VerticalGradient(0, 0, w, h, p.Get("sky"), p.Get("skyLow"));
     if (p.starrySky) {
         img.Speckle(seed, 0.0025f, {1, 1, 1, 1}, 0.3f, 1.0f);
         img.Speckle(seed + 3, 0.0006f, p.Get("accent"), 0.5f, 1.0f);
     } else {
-        img.Speckle(seed, 0.01f, p.Get("floorDark"), 0.05f, 0.2f);
+        img.Speckle(seed, 0.004f, p.Get("floorLight"), 0.05f, 0.35f);
     }
+    if (!skyline) return;
+    uint32_t s = seed;
+    auto rnd = [&s] {
+        s = s * 1103515245u + 12345u;
+        return ((s >> 8) & 0xffff) / 65535.0f;
+    };
+    const Color far = Mix(p.Get("skyLow"), p.Get("wallDark"), 0.6f);
+    const Color near = Shade(p.Get("wallDark"), 0.7f);
+    const float base = h * 0.86f;
+    if (area == "crypt") {
+        // Arches and tombstones.
+        for (int i = 0; i < 5; ++i) {
+            float cx = w * (0.1f + 0.2f * i), aw = w * 0.16f, ah = h * (0.16f + 0.05f * rnd());
+            img.FillRect(cx - aw * 0.5f, base - ah, aw, ah + h, far);
+            img.FillEllipse(cx, base - ah, aw * 0.5f, aw * 0.45f, far);
+            img.FillRect(cx - aw * 0.28f, base - ah * 0.7f, aw * 0.56f, ah, p.Get("sky"));
+            img.FillEllipse(cx, base - ah * 0.7f, aw * 0.28f, aw * 0.25f, p.Get("sky"));
+        }
+        for (int i = 0; i < 9; ++i) {
+            float cx = w * rnd(), tw = w * 0.05f, th = h * (0.03f + 0.03f * rnd());
+            img.FillRoundRect(cx, base - th, tw, th + h, tw * 0.5f, near);
+        }
+    } else if (area == "ruin") {
+        // Broken columns under hanging leaves.
+        for (int i = 0; i < 6; ++i) {
+            float cx = w * (0.08f + 0.17f * i), cw = w * 0.07f, ch = h * (0.1f + 0.2f * rnd());
+            img.FillRect(cx - cw * 0.5f, base - ch, cw, ch + h, far);
+            img.FillRect(cx - cw * 0.7f, base - ch, cw * 1.4f, h * 0.015f, far);
+        }
+        for (int i = 0; i < 40; ++i)
+            img.FillEllipse(w * rnd(), h * 0.08f * rnd(), w * 0.06f, h * 0.03f, Mix(p.Get("accent"), near, 0.6f));
+        for (int i = 0; i < 14; ++i) {
+            float x = w * rnd();
+            img.Line(x, 0, x + w * 0.02f, h * (0.1f + 0.25f * rnd()), w * 0.006f, Mix(p.Get("accent"), near, 0.5f));
+        }
+    } else if (area == "ice") {
+        // Hanging icicles and a row of crystal spires.
+        for (int i = 0; i < 24; ++i) {
+            float x = w * rnd(), len = h * (0.04f + 0.12f * rnd()), iw = w * 0.025f;
+            for (int k = 0; k < 12; ++k) {
+                float t = k / 12.0f;
+                img.FillRect(x - iw * (1 - t) * 0.5f, len * t, iw * (1 - t), len / 12.0f + 1, Mix(p.Get("floorLight"), far, 0.4f));
+            }
+        }
+        for (int i = 0; i < 10; ++i) {
+            float x = w * rnd(), sh = h * (0.05f + 0.12f * rnd()), sw = w * 0.05f;
+            for (int k = 0; k < 16; ++k) {
+                float t = k / 16.0f;
+                img.FillRect(x - sw * (1 - t) * 0.5f, base - sh * t, sw * (1 - t), sh / 16.0f + 1, far);
+            }
+        }
+    } else {
+        // A volcano glowing behind jagged rocks.
+        img.FillEllipse(w * 0.5f, base, w * 0.5f, h * 0.2f, far);
+        img.FillEllipse(w * 0.5f, base - h * 0.17f, w * 0.08f, h * 0.02f, p.Get("accent").WithAlpha(0.8f));
+        for (int i = 0; i < 6; ++i)
+            img.Line(w * 0.5f, base - h * 0.17f, w * (0.42f + 0.16f * rnd()), base - h * (0.05f + 0.1f * rnd()),
+                     w * 0.01f, p.Get("mortar").WithAlpha(0.7f));
+        for (int i = 0; i < 12; ++i) {
+            float x = w * rnd(), rh = h * (0.03f + 0.06f * rnd());
+            img.Line(x, base + h * 0.02f, x + w * 0.03f, base - rh, w * 0.04f, near);
+        }
+    }
+    img.FillRect(0, base, w, h - base, near);
+    img.VerticalGradient(0, base, w, h - base, Shade(near, 1.2f), Shade(near, 0.6f));
 }
 
 bool DrawTile(const std::map<std::string, AreaPalette>& palettes, std::string_view rest, PixelImage& img) {
@@ -131,8 +198,10 @@ bool DrawTile(const std::map<std::string, AreaPalette>& palettes, std::string_vi
         DrawBricks(img, p, seed, true);
     } else if (kind == "bridge") {
         DrawBridge(img, p);
-    } else if (kind == "cosmos" || kind == "backdrop") {
-        DrawSky(img, p, seed);
+    } else if (kind == "cosmos") {
+        DrawSky(img, p, seed, rest.substr(0, slash), false);
+    } else if (kind == "backdrop") {
+        DrawSky(img, p, seed, rest.substr(0, slash), true);
     } else {
         return false;
     }
@@ -179,8 +248,14 @@ bool DrawUi(std::string_view kind, PixelImage& img) {
         img.FillEllipse(w * 0.5f, h * 1.05f, w * 0.9f, h * 0.35f, Color::Hex(0x3a1d12, 0.8f));
         img.FillEllipse(w * 0.5f, h * 1.02f, w * 0.6f, h * 0.2f, Color::Hex(0xff7a2f, 0.25f));
     } else if (kind == "glow") {
-        for (int i = 10; i > 0; --i)
-            img.FillEllipse(w * 0.5f, h * 0.5f, w * 0.05f * i, h * 0.05f * i, Color::Hex(0xffd97a, 0.06f));
+        // A smooth radial falloff; stacked circles would band.
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                float dx = (x + 0.5f) / w * 2 - 1, dy = (y + 0.5f) / h * 2 - 1;
+                float d = std::sqrt(dx * dx + dy * dy);
+                float a = d >= 1 ? 0 : (1 - d) * (1 - d) * 0.55f;
+                img.Blend(x, y, Color::Hex(0xffd97a), a);
+            }
     } else {
         return false;
     }

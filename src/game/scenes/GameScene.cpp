@@ -230,7 +230,7 @@ void GameSession::BuildGameScene(eng::Scene& scene, const AreaCatalogue& areas) 
     mainMenu->areaBackdrop = ui::Picture(menu, "Backdrop", 180, 320, 360, 640, "ui:title_bg");
     ui::Fill(menu, "Shade", 180, 320, 360, 640, Color::Hex(0x000000, 0.25f));
     ui::Label(menu, "Title", 180, 72, 340, 44, Localisation::Get("UI_title"), 30, Color::Hex(0xffd97a), true);
-    ui::Label(menu, "Subtitle", 180, 104, 320, 24, Localisation::Get("UI_subtitle"), 14, Color::Hex(0xd9c7f0));
+    ui::Label(menu, "Subtitle", 180, 104, 344, 24, Localisation::Get("UI_subtitle"), 14, Color::Hex(0xd9c7f0));
     ui::Picture(menu, "HeroGlow", 180, 250, 260, 260, "ui:glow");
     mainMenu->heroFigure = ui::Picture(menu, "HeroFigure", 180, 250, 150, 150, "emoji:🤺");
     ui::Picture(menu, "HeroPanel", 180, 392, 300, 96, "ui:bar");
