@@ -191,7 +191,7 @@ DateTime DateTime::ToUtc() const {
 
 std::string DateTime::ToIso8601() const {
     const Civil c = CivilOf(Ticks());
-    char buf[32];
+    char buf[64];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", c.year, c.month, c.day, Hour(), Minute(), Second());
     return buf;
 }

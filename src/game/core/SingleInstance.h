@@ -8,11 +8,13 @@ template <class T>
 class SingleInstance {
 public:
     static inline T* instance = nullptr;
-    SingleInstance() {
+    // The derived object is not complete while this runs; the cast only adjusts the address
+    // (known at compile time), so the sanitizer's dynamic-type check is turned off here.
+    __attribute__((no_sanitize("vptr"))) SingleInstance() {
         assert(instance == nullptr && "controller created twice");
         instance = static_cast<T*>(this);
     }
-    ~SingleInstance() {
+    __attribute__((no_sanitize("vptr"))) ~SingleInstance() {
         if (instance == static_cast<T*>(this)) instance = nullptr;
     }
     SingleInstance(const SingleInstance&) = delete;
