@@ -19,6 +19,13 @@ const std::string& StoreDir() {
         const char* made = mkdtemp(tmpl.data());
         return std::string(made ? made : "/tmp/korvun-menubench");
     }();
+    // Removed at exit, so runs leave no player stores behind.
+    static const struct Cleanup {
+        ~Cleanup() {
+            std::error_code ec;
+            std::filesystem::remove_all(dir, ec);
+        }
+    } cleanup;
     return dir;
 }
 

@@ -79,6 +79,8 @@ bool App::Frame() {
     lastCounter_ = now;
     // After a stall, catch up a few frames at most rather than racing.
     accumulator_ = std::min(accumulator_, 4.0 * eng::Time::kStep);
+    // The first picture shows the scene after its Start, not the raw build (no flash of the title).
+    if (!firstFrameShown_) accumulator_ = std::max(accumulator_, static_cast<double>(eng::Time::kStep));
     while (accumulator_ >= eng::Time::kStep && !s.quitRequested()) {
         StepFrames(1);
         accumulator_ -= eng::Time::kStep;

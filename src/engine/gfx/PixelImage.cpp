@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace eng {
 
 uint32_t PixelImage::Pack(Color c) {
-    auto b = [](float v) { return static_cast<uint32_t>(std::lround(Clamp01(v) * 255.0f)); };
+    auto b = [](float v) { return static_cast<uint32_t>(Clamp01(v) * 255.0f + 0.5f); };
     return (b(c.a) << 24) | (b(c.r) << 16) | (b(c.g) << 8) | b(c.b);
 }
 
@@ -112,6 +113,11 @@ void PixelImage::VerticalGradient(float x, float y, float w, float h, Color top,
     for (int py = y0; py < y1; ++py) {
         float t = h > 1 ? (py - y) / (h - 1) : 0;
         Color c{Lerp(top.r, bottom.r, t), Lerp(top.g, bottom.g, t), Lerp(top.b, bottom.b, t), Lerp(top.a, bottom.a, t)};
+        if (c.a >= 1) {  // opaque rows replace what is there: no per-pixel blend
+            auto row = pixels.begin() + static_cast<std::ptrdiff_t>(py) * width;
+            std::fill(row + x0, row + x1, Pack(c));
+            continue;
+        }
         for (int px = x0; px < x1; ++px) Blend(px, py, c);
     }
 }

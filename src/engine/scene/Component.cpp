@@ -39,6 +39,7 @@ void Component::Refresh() {
     bool want = enabled_ && active && !gameObject_->pendingDestroy();
     if (want == live_) return;
     live_ = want;
+    if (registryIndex_ < s->live_.size() && s->components_[registryIndex_] == this) s->live_[registryIndex_] = want;
     if (want)
         OnEnable();
     else

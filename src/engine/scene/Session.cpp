@@ -129,11 +129,13 @@ void Session::DontDestroyOnLoad(GameObject* root) {
 void Session::RegisterComponent(Component* c) {
     c->registryIndex_ = components_.size();
     components_.push_back(c);
+    live_.push_back(c->isActiveAndEnabled() ? 1 : 0);
 }
 
 void Session::UnregisterComponent(Component* c) {
     if (c->registryIndex_ < components_.size() && components_[c->registryIndex_] == c) {
         components_[c->registryIndex_] = nullptr;
+        live_[c->registryIndex_] = 0;
         ++componentHoles_;
     }
     if (pressed_ == c) pressed_ = nullptr;
@@ -169,7 +171,8 @@ void Session::Step() {
 
     const size_t n = components_.size();
     for (size_t i = 0; i < n; ++i)
-        if (Component* c = components_[i]) c->RunUpdate();
+        if (live_[i])
+            if (Component* c = components_[i]) c->RunUpdate();
     scheduler_.Tick();
     EndOfFrame();
 }
@@ -212,13 +215,16 @@ void Session::EndOfFrame() {
 
     if (componentHoles_ > 64 && componentHoles_ * 4 > components_.size()) {
         std::vector<Component*> kept;
+        std::vector<uint8_t> keptLive;
         kept.reserve(components_.size() - componentHoles_);
         for (Component* c : components_)
             if (c) {
                 c->registryIndex_ = kept.size();
                 kept.push_back(c);
+                keptLive.push_back(c->isActiveAndEnabled() ? 1 : 0);
             }
         components_ = std::move(kept);
+        live_ = std::move(keptLive);
         componentHoles_ = 0;
     }
 }

@@ -18,6 +18,8 @@ enum class LoadSceneMode { Single = 0, Additive = 1 };
 // One run of the program's world: the scenes, their components, the sequence scheduler,
 // input routing and the frame step. Exactly one exists at a time.
 class Session {
+    friend class Component;
+
 public:
     using SceneBuilder = std::function<void(Scene&)>;
     using SceneLoadedHandler = std::function<void(Scene*, LoadSceneMode)>;
@@ -99,6 +101,7 @@ private:
     Scheduler scheduler_;
     Input input_;
     std::vector<Component*> components_;
+    std::vector<uint8_t> live_;  // beside components_: the frame loop skips idle ones without touching them
     size_t componentHoles_ = 0;
     std::vector<GameObject*> destroyQueue_;
     TouchTarget* pressed_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/gfx/PixelImage.h"
 #include "engine/gfx/Pictures.h"
@@ -58,7 +59,13 @@ SdlBackend::SdlBackend(const BackendOptions& options) : options_(options) {
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, options_.width, options_.height, 32, SDL_PIXELFORMAT_ARGB8888);
         if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
     } else {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        // Xlib parses the locale's whole Compose table when SDL opens its input method (~15 ms);
+        // the game takes no typed text. Only for the init, so launched programs keep theirs.
+        const bool composeSet = std::getenv("XCOMPOSEFILE") != nullptr;
+        if (!composeSet) setenv("XCOMPOSEFILE", "/dev/null", 1);
+        const int videoInit = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        if (!composeSet) unsetenv("XCOMPOSEFILE");
+        if (videoInit != 0) {
             Log::Error("SDL video: %s", SDL_GetError());
             return;
         }
