@@ -11,6 +11,9 @@ public:
     float fillAmount() const { return fillAmount_; }
     void SetFillAmount(float f);
     bool preserveAspect = false;  // fit the picture inside the rectangle, square
+    // Touches count only where the picture is at least this opaque; the picture's own
+    // pixels are not kept on this side of the backend, so the image's alpha stands for them.
+    float alphaHitTestMinimumThreshold = 0;
 
     void Draw(RenderDevice& device, float groupAlpha) override;
 

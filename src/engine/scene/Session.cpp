@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/gfx/Graphic.h"
+#include "engine/gfx/Image.h"
 #include "engine/input/TouchTarget.h"
 #include "engine/platform/Log.h"
 #include "engine/time/Time.h"
@@ -271,7 +272,11 @@ GameObject* Session::HitTest(Vec2 p) const {
         for (const auto& c : o->components()) {
             if (!c->isActiveAndEnabled()) continue;
             if (dynamic_cast<TouchTarget*>(c.get())) takes = true;
-            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->raycastTarget) takes = true;
+            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->raycastTarget) {
+                auto* img = dynamic_cast<Image*>(g);
+                if (!img || img->alphaHitTestMinimumThreshold <= 0 || img->color().a >= img->alphaHitTestMinimumThreshold)
+                    takes = true;
+            }
         }
         if (!takes) return;
         if (clip && !clip->Contains(p)) return;

@@ -8,6 +8,7 @@ namespace korvun {
 class SoundManager : public eng::Component, public SingleInstance<SoundManager> {
 public:
     void Init() { initialised = true; }
+    void PlayUITapSound() {}  // the sound manager fills this in
     bool initialised = false;
 };
 

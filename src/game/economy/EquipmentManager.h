@@ -1,13 +1,24 @@
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include "engine/scene/Component.h"
 #include "game/core/SingleInstance.h"
 
 namespace korvun {
 
+class Equipment;
+
 // The equipment and artefact catalogues and what each hero wears.
 class EquipmentManager : public eng::Component, public SingleInstance<EquipmentManager> {
 public:
     void Init() { initialised = true; }
+    // Placeholder until the equipment power rules exist: no bonus.
+    int32_t BonusToArtefacts(const Equipment* _equipment) const {
+        (void)_equipment;
+        return 0;
+    }
+    std::vector<Equipment*> equipment;  // the catalogue: position p holds index p + 1
     bool initialised = false;
 };
 

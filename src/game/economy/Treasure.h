@@ -8,10 +8,13 @@ namespace korvun {
 
 // A treasure record of the catalogue; the catalogue itself arrives with the treasure screens.
 struct Treasure {
-    enum class TreasureType { gold = 0, gems = 1, material = 2, health = 3, strength = 4, crate = 5, chest = 6 };
+    enum class TreasureType {
+        gold = 0, gems = 1, chest = 2, health = 3, strength = 4, material = 5, crate = 6, localKey = 7, stairsKey = 8
+    };
     int32_t index = 0;
-    TreasureType type = TreasureType::gold;
+    TreasureType treasureType = TreasureType::gold;
     std::string name;
+    int32_t basicAmount = 1;  // scaled by Calculations::GetTreasureAmount
     eng::Sprite treasureSprite;
     int32_t price = 0;
 };

@@ -10,6 +10,7 @@ public:
     void Init() { initialised = true; }
     void ResetTreasureImages() {}
     bool initialised = false;
+    bool dailyReward = false;  // the chest on screen is the daily reward chest; read by the chest formulas
 };
 
 }  // namespace korvun

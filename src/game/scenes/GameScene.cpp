@@ -24,6 +24,7 @@
 #include "game/economy/TreasureManager.h"
 #include "game/scenes/GameSession.h"
 #include "game/scenes/Ui.h"
+#include "game/scenes/WindowBuilder.h"
 #include "game/ui/LegalNotice.h"
 #include "game/ui/MainMenu.h"
 #include "game/ui/SelectDungeon.h"
@@ -254,28 +255,28 @@ void GameSession::BuildGameScene(eng::Scene& scene, const AreaCatalogue& areas) 
                    [] { GameManager::instance->FinishGame(); }, 16);
     hud->SetActive(false);
 
-    // Legal notice.
+    // Legal notice: a window without a close button; only Accept or Reject leave it.
     GameObject* legalRoot = scene.CreateRoot("LegalNotice");
     legalRoot->sortOrder = 20;
     legalRoot->SetSize({eng::kCanvasWidth, eng::kCanvasHeight});
-    eng::Image* dim = ui::Fill(legalRoot, "legal.dim", 180, 320, 360, 640, Color::Hex(0x000000, 0.7f));
-    dim->raycastTarget = true;
-    ui::Picture(legalRoot, "Panel", 180, 320, 328, 440, "ui:panel");
-    legal->window = legalRoot;
-    legal->TitleText = ui::Label(legalRoot, "Title", 180, 138, 290, 32, "", 22, Color::Hex(0xffd97a), true);
-    legal->ReadText = ui::Label(legalRoot, "Read", 180, 200, 280, 70, "", 15);
-    eng::Button* privacy = ui::MakeButton(legalRoot, "legal.privacy", 180, 272, 250, 40, "", "blue",
+    ui::WindowOptions legalOptions;
+    legalOptions.closeButton = false;
+    legal->MenuWindow = ui::MakeWindow(legalRoot, "legal", 328, 440, MenuWindow::TweenType::fadeScale, legalOptions);
+    GameObject* legalPanel = legal->MenuWindow->content;
+    legal->TitleText = ui::Label(legalPanel, "Title", 180, 138, 290, 32, "", 22, Color::Hex(0xffd97a), true);
+    legal->ReadText = ui::Label(legalPanel, "Read", 180, 200, 280, 70, "", 15);
+    eng::Button* privacy = ui::MakeButton(legalPanel, "legal.privacy", 180, 272, 250, 40, "", "blue",
                                           [legal] { legal->OpenPrivacyPolicy(); }, 15);
     legal->PrivacyPolicyText = ui::ButtonLabel(privacy);
-    eng::Button* terms = ui::MakeButton(legalRoot, "legal.terms", 180, 322, 250, 40, "", "blue",
+    eng::Button* terms = ui::MakeButton(legalPanel, "legal.terms", 180, 322, 250, 40, "", "blue",
                                         [legal] { legal->OpenTermsAndConditions(); }, 15);
     legal->TermsAndCondsText = ui::ButtonLabel(terms);
-    legal->NoteText = ui::Label(legalRoot, "Note", 180, 392, 280, 70, "", 13, Color::Hex(0xbfb3cc));
-    eng::Button* reject = ui::MakeButton(legalRoot, "legal.reject", 112, 482, 118, 50, "", "dark", [legal] { legal->Reject(); });
+    legal->NoteText = ui::Label(legalPanel, "Note", 180, 392, 280, 70, "", 13, Color::Hex(0xbfb3cc));
+    eng::Button* reject = ui::MakeButton(legalPanel, "legal.reject", 112, 482, 118, 50, "", "dark", [legal] { legal->Reject(); });
     legal->RejectText = ui::ButtonLabel(reject);
-    eng::Button* accept = ui::MakeButton(legalRoot, "legal.accept", 248, 482, 118, 50, "", "gold", [legal] { legal->Accept(); });
+    eng::Button* accept = ui::MakeButton(legalPanel, "legal.accept", 248, 482, 118, 50, "", "gold", [legal] { legal->Accept(); });
     legal->AcceptText = ui::ButtonLabel(accept);
-    legalRoot->SetActive(false);
+    ui::FadeWithPanel(legal->MenuWindow);
 
     // Faders over everything; the game fader is also the dungeon's.
     Fader* gameFader = MakeFader(scene, "GameFader", 50);

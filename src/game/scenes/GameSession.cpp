@@ -7,6 +7,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
 #include "engine/time/Random.h"
+#include "game/anim/EffectPictures.h"
 #include "game/core/Globals.h"
 #include "game/core/Settings.h"
 #include "game/persistence/LoadSave.h"
@@ -30,6 +31,7 @@ GameSession::GameSession(const GameSessionOptions& options) {
     eng::CurveLibrary::Load(options.dataDir + "/curves.json");
     eng::Pictures::Clear();
     Art::Register(areas_);
+    RegisterEffectPictures();
 
     session_ = std::make_unique<eng::Session>();
     session_->RegisterScene(0, "Loading", [](eng::Scene& s) { BuildLoadingScene(s); });

@@ -3,7 +3,6 @@
 #include "engine/gfx/Text.h"
 #include "engine/platform/Localisation.h"
 #include "engine/platform/UrlOpener.h"
-#include "engine/scene/GameObject.h"
 #include "engine/scene/Session.h"
 #include "game/core/Globals.h"
 #include "game/core/Settings.h"
@@ -12,7 +11,7 @@
 
 namespace korvun {
 
-bool LegalNotice::shown() const { return window && window->activeInHierarchy(); }
+bool LegalNotice::shown() const { return MenuWindow && MenuWindow->isOpen(); }
 
 void LegalNotice::Show() {
     auto set = [](eng::Text* label, const char* key) {
@@ -25,17 +24,13 @@ void LegalNotice::Show() {
     set(NoteText, "UI_ln_note");
     set(AcceptText, "UI_accept");
     set(RejectText, "UI_reject");
-    if (window) window->SetActive(true);
-}
-
-void LegalNotice::Hide() {
-    if (window) window->SetActive(false);
+    if (MenuWindow) MenuWindow->Show(0);
 }
 
 void LegalNotice::Accept() {
     Globals::playerStats.LegalNoticeShown = true;
     LoadSave::SaveLegalNotice(true);
-    Hide();
+    if (MenuWindow) MenuWindow->Hide(0);
     if (MainMenu::instance) MainMenu::instance->ShowFirstTutorial();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/scene/Component.h"
+#include "game/ui/MenuWindow.h"
 
 namespace eng {
 class Text;
@@ -10,12 +11,12 @@ namespace korvun {
 // The notice the player accepts once before playing.
 class LegalNotice : public eng::Component {
 public:
-    eng::GameObject* window = nullptr;
+    korvun::MenuWindow* MenuWindow = nullptr;
     eng::Text *TitleText = nullptr, *ReadText = nullptr, *PrivacyPolicyText = nullptr, *TermsAndCondsText = nullptr,
               *NoteText = nullptr, *AcceptText = nullptr, *RejectText = nullptr;
+    // The window is up or coming up.
     bool shown() const;
     void Show();
-    void Hide();
     void Accept();
     void Reject();
     void OpenPrivacyPolicy();

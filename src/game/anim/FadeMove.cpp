@@ -1,0 +1,67 @@
+#include "game/anim/FadeMove.h"
+
+#include "engine/gfx/Image.h"
+#include "engine/gfx/Text.h"
+#include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
+
+namespace korvun {
+
+void FadeMove::Awake() {
+    // Idle until Go, unless Go came first.
+    if (!played_) SetEnabled(false);
+}
+
+eng::GameObject* FadeMove::Target() const { return rt ? rt : gameObject(); }
+
+void FadeMove::SetAlpha(float a) {
+    a = eng::Clamp01(a);
+    col.a = a;
+    for (eng::Image* i : fadedImages)
+        if (i) i->SetAlpha(a);
+    for (eng::Text* x : fadedTexts)
+        if (x) x->SetAlpha(a);
+    for (eng::Text* x : fadedOutlines)
+        if (x) x->SetAlpha(a);
+}
+
+void FadeMove::Apply() {
+    pos = {moveCurveX.Evaluate(lerpValue), moveCurveY.Evaluate(lerpValue), 0};
+    Target()->SetLocalPosition(pos);
+    SetAlpha(fadeCurve.Evaluate(1 - lerpValue));
+}
+
+void FadeMove::Go(bool _show) {
+    played_ = true;
+    showing = _show;
+    disableAtEnd = _show;
+    lerpValue = _show ? 0.0f : 1.0f;
+    endLerpValue = _show ? 1.0f : 0.0f;
+    Apply();
+    if (controlGO) controlGO->SetActive(true);
+    t = 0;
+    if (duration <= 0) {
+        Finish();
+        return;
+    }
+    SetEnabled(true);
+}
+
+void FadeMove::Update() {
+    t += eng::Time::deltaTime / duration;
+    lerpValue = showing ? t : 1 - t;
+    Apply();
+    if (t > 1) Finish();
+}
+
+void FadeMove::Finish() {
+    SetEnabled(false);
+    // Curves hold their last key past the end, so this is where the last frame was heading.
+    lerpValue = endLerpValue;
+    pos = {moveCurveX.Evaluate(lerpValue), moveCurveY.Evaluate(lerpValue), 0};
+    Target()->SetLocalPosition(pos);
+    SetAlpha(fadeCurve.Evaluate(1 - endLerpValue));
+    if (disableAtEnd && controlGO) controlGO->SetActive(false);
+}
+
+}  // namespace korvun

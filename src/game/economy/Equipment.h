@@ -1,0 +1,19 @@
+#pragma once
+#include <cstdint>
+
+namespace korvun {
+
+// An item of the equipment catalogue; its level lives in PlayerStats::equipmentLevels[index - 1].
+class Equipment {
+public:
+    enum class EquipmentType { weapon = 0, armor = 1, shield = 2, helmet = 3, pants = 4, boots = 5 };
+    enum class WeaponTypes { fireArm1H = 0, fireArm2H = 1, melee1H = 2, bow = 3, arrow = 4 };
+
+    int32_t index = 1;
+    EquipmentType equipmentType = EquipmentType::weapon;
+    WeaponTypes WeaponType = WeaponTypes::fireArm1H;
+    int32_t Class = 1;
+    float weaponAddonToArtefact = 0;
+};
+
+}  // namespace korvun
