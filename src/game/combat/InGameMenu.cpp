@@ -23,4 +23,6 @@ void InGameMenu::Refresh() {
         floorText->SetText(eng::Localisation::Get("UI_floor") + " " + std::to_string(Globals::actualDungeonFloor));
 }
 
+void InGameMenu::ShowDungeonFloorInfo() { Refresh(); }
+
 }  // namespace korvun

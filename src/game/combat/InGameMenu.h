@@ -16,6 +16,8 @@ public:
     eng::Text* statsText = nullptr;
     void ToggleInGameMenu(bool _show);
     void Refresh();
+    // The floor banner shown when a floor starts.
+    void ShowDungeonFloorInfo();
 };
 
 }  // namespace korvun

@@ -6,24 +6,97 @@
 
 namespace korvun {
 
-struct LocationDef;
+struct Treasure;
+class Spell;
+class SpecialEncounter;
+class Monster;
+class Equipment;
+class Artefact;
 
-// One dungeon of a hero's list. Generation fills in the rest of its fields.
+// One dungeon of a hero's list.
 struct LocationDef {
+    struct StoryPlayback {
+        eng::Sprite image;
+    };
     std::string name;
-    int Floors = 1;
-    std::vector<std::string> BossMonsters;
-    int StoryEntries = 0;
+    int index = 1;
+    int FloorsDef = 4;
+    Equipment* FoundEquipment = nullptr;
+    Artefact* FoundArtefact = nullptr;
+    int FoundEquipmentClass = 0;
+    std::vector<Monster*> BossMonsters;
+    eng::Sprite mainStoryImageLocked;
+    eng::Sprite mainStoryImageUnlocked;
+    std::vector<StoryPlayback> story;
+    int UnlockCharacter = 0;
+    // Monster names and found-item names as the data gives them, resolved when those catalogues exist.
+    std::vector<std::string> bossNames;
+    std::string foundEquipmentName, foundArtefactName;
+
+    // One floor in test mode.
+    int Floors() const;
 };
 
-// Pictures, weights and tables of one menu area.
+// Pictures, content weights and weighted tables of one menu area.
 struct Area {
-    std::string name;
-    eng::Sprite bridgeSprite;
-    eng::Sprite backdropSprite;
+    struct LocationConfig {
+        eng::Sprite locationSprite;
+        int weight = 100;
+    };
+    struct TreasuresInArea {
+        Treasure* treasure = nullptr;
+        int weight = 100;
+    };
+    struct SpellsInArea {
+        Spell* spell = nullptr;
+        int weight = 100;
+        int minDungNo = 0;
+    };
+    struct SpecialEncountersInArea {
+        SpecialEncounter* specialEncounter = nullptr;
+        int weight = 100;
+        int minDungNo = 0;
+    };
+    struct SpecialLocationsInArea {
+        eng::Sprite specialLocationSprite;
+        int weight = 100;
+        int minFinishedArea = 0, maxFinishedArea = 0;
+    };
+    enum class Type { normal = 0, dungeon = 1 };
+
+    std::string name;  // localisation key
+    std::string key;   // picture prefix, e.g. "crypt"
     eng::Sprite CosmosBgr;
-    eng::Sprite floorSprite, hiddenSprite, enabledSprite, upperWallSprite, wallSprite;
+    eng::Sprite EffectDoorOpen, EffectDoorOpenLocal;
+    Treasure* SteroidsTreasure = nullptr;
+    eng::Sprite stairsUp, stairsDownLocked, stairsDownUnlocked;
+    std::vector<LocationConfig> accessibleSpritesDungeon, accessibleUpperWallDungeon, basicSpritesDungeon, upperWalls;
+    eng::Sprite bridgeSprite;
+    eng::Sprite inGameBottom, inGameTop, StatsBgr;
+    std::string OpenDoorClip;
+    eng::Sprite WallSpriteCenter, WallSpriteUpperCorner, WallSpriteLowerCorner;
+    eng::Sprite LocalDoor, LocalDoorUnlocked;
+    eng::Sprite DoorLeftTile, DoorRightTile, DoorLeftTileUnlocked, DoorRightTileUnlocked;
     std::vector<LocationDef> LocationDefinitions;
+    bool GenerovatInfinite = false;
+    std::vector<Monster*> monsterTemplates;
+    std::vector<TreasuresInArea> goldHealthStrengthInArea, gemsInArea, materialsInArea, chestsInArea;
+    std::vector<SpellsInArea> spellsInArea;
+    std::vector<SpecialEncountersInArea> specialEncounterInArea;
+    int weightNothing = 550;
+    int weightMonster = 160;
+    int weightTreasure = 110;
+    int weightSpecEncounter = 8;
+    int weightSpell = 10;
+    // The main menu's backdrop for this area.
+    eng::Sprite backdropSprite;
+
+    static eng::Sprite GetSprite(const std::vector<LocationConfig>& _spriteArray);
+    static int FindIndexByWeight(const std::vector<LocationConfig>& _locationArray);
+    static Treasure* FindTreasureByWeight(const std::vector<TreasuresInArea>& _array);
+    static Treasure* FindTreasureByWeightForShop(const std::vector<TreasuresInArea>& _array);
+    static Spell* FindSpellByWeight(const std::vector<SpellsInArea>& _array);
+    static SpecialEncounter* FindSpecialEncounterByWeight(const std::vector<SpecialEncountersInArea>& _array);
 };
 
 // A hero's place in the main menu.

@@ -57,11 +57,12 @@ bool AreaCatalogue::Load(const std::string& file) {
             pal.colors[role] = c;
         }
         const std::string p = "tile:" + key + "/";
-        area->floorSprite = {p + "floor"};
-        area->hiddenSprite = {p + "hidden"};
-        area->enabledSprite = {p + "enabled"};
-        area->upperWallSprite = {p + "upperwall"};
-        area->wallSprite = {p + "wall"};
+        area->key = key;
+        area->basicSpritesDungeon = {{{p + "floor"}, 100}};
+        area->accessibleSpritesDungeon = {{{p + "hidden"}, 100}};
+        area->upperWalls = {{{p + "upperwall"}, 100}};
+        area->accessibleUpperWallDungeon = {{{p + "upperwall"}, 100}};
+        area->WallSpriteCenter = area->WallSpriteUpperCorner = area->WallSpriteLowerCorner = {p + "wall"};
         area->bridgeSprite = {p + "bridge"};
         area->backdropSprite = {p + "backdrop"};
         if (pal.starrySky) area->CosmosBgr = {p + "cosmos"};
@@ -74,7 +75,8 @@ bool AreaCatalogue::Load(const std::string& file) {
             }
             LocationDef ld;
             ld.name = def["name"].get<std::string>();
-            ld.Floors = def["floors"].get<int>();
+            ld.FloorsDef = def["floors"].get<int>();
+            ld.index = static_cast<int>(d + 1);
             area->LocationDefinitions.push_back(ld);
             ++d;
         }

@@ -141,13 +141,13 @@ Wall* AreaManager::NewWall(Location* _location, WallType _wallType) {
 
 void AreaManager::FindLocationsAround(Location* _location, bool _ignoreSector) {
     const int32_t r = _location->row, c = _location->column;
-    EnableLocationAround(r + 1, c, _ignoreSector);
-    EnableLocationAround(r, c - 1, _ignoreSector);
-    EnableLocationAround(r, c + 1, _ignoreSector);
-    EnableLocationAround(r - 1, c, _ignoreSector);
+    EnableLocationAround(_location, r + 1, c, _ignoreSector);
+    EnableLocationAround(_location, r, c - 1, _ignoreSector);
+    EnableLocationAround(_location, r, c + 1, _ignoreSector);
+    EnableLocationAround(_location, r - 1, c, _ignoreSector);
 }
 
-void AreaManager::EnableLocationAround(int32_t, int32_t, bool) {
+void AreaManager::EnableLocationAround(Location*, int32_t, int32_t, bool) {
     // Making neighbours reachable comes with exploration.
 }
 
@@ -235,20 +235,21 @@ void AreaManager::PlayDungeon() {
             tile->state = Location::State::hidden;
             tile->interactable = false;
             tile->gameObject()->SetActive(used);
-            eng::Sprite pic = area ? (tile->type == Location::Type::upperWall ? area->upperWallSprite : area->hiddenSprite)
+            eng::Sprite pic = area ? Area::GetSprite(tile->type == Location::Type::upperWall ? area->upperWalls
+                                                                                             : area->accessibleSpritesDungeon)
                                    : eng::Sprite{};
             tile->SetLocationSprite(pic, used, tile->type != Location::Type::upperWall);
             for (Wall* w : {tile->wallLeft, tile->wallRight, tile->wallBottom})
                 if (w) {
                     w->gameObject()->SetActive(used);
-                    if (area) w->image->SetSprite(area->wallSprite);
+                    if (area) w->image->SetSprite(area->WallSpriteCenter);
                 }
         }
     const int32_t entranceColumn = eng::Random::Range(1, CollumnsInArea - 1);
     Location* entrance = FindLocation(sector->StartingRow, sector->StartingCollumn + entranceColumn);
     entrance->contains = Location::Contains::first;
     entrance->state = Location::State::shown;
-    if (area) entrance->SetLocationSprite(area->floorSprite, true, false);
+    if (area) entrance->SetLocationSprite(Area::GetSprite(area->basicSpritesDungeon), true, false);
     Globals::EntranceLocation = entrance;
     Globals::ExitLocation = nullptr;
     RefreshSectorPosition(sector);

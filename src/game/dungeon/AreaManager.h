@@ -19,6 +19,11 @@ class Key;
 class SwitchSectorMove;
 class VerticalMoveToLocation;
 class Tutorial;
+class LocationInfo;
+class MenuWindow;
+class StoryUI;
+class OpenDoorEffect;
+class ParticleController;
 
 // The dungeon grid: built once, reused by every floor; also enters and leaves dungeons.
 class AreaManager : public eng::Component, public SingleInstance<AreaManager> {
@@ -31,6 +36,11 @@ public:
     float gapBetweenTiles = 2.0f;
     Fader* fader = nullptr;
     eng::GameObject* CosmosBgr = nullptr;
+    LocationInfo* locationLockedInfo = nullptr;
+    MenuWindow* reviewDialog = nullptr;
+    // Encounter windows; the encounter Parts own them.
+    eng::GameObject *specialOffer = nullptr, *specialEncounterWizard = nullptr, *specialEncounterWell = nullptr,
+                    *specialEncounterTeleport = nullptr, *SpecialEncounterCalculations = nullptr;
     eng::GameObject* locationItemsRoot = nullptr;
     eng::GameObject* AreaPivotUpper = nullptr;
     eng::GameObject* AreaPivotBottom = nullptr;
@@ -54,7 +64,10 @@ public:
     SwitchSectorMove* switchSectorMove = nullptr;
     VerticalMoveToLocation* verticalMoveToLocation = nullptr;
     std::vector<Key*> LocalKeysCollection, ExitKeysCollection;
+    StoryUI* storyUI = nullptr;
+    OpenDoorEffect* openDoorEffect = nullptr;
     Tutorial* tutorial = nullptr;
+    ParticleController* ChestUnlockedEffect = nullptr;
 
     int32_t TotalRows() const { return RowsInArea * AreasVertical; }
     int32_t TotalCollumns() const { return CollumnsInArea * AreasHorizontal; }
@@ -65,19 +78,52 @@ public:
     Wall* NewWall(Location* _location, WallType _wallType);
     Location* FindLocation(int32_t _row, int32_t _collumn) const { return hexaTiles[_row][_collumn]; }
     void FindLocationsAround(Location* _location, bool _ignoreSector);
-    void EnableLocationAround(int32_t _row, int32_t _collumn, bool _ignoreSector);
     void ResetLocationitems();
     LocationItems* GetLocationItem() const;
     eng::Sequence DisableAfterAWhile();
     void RefreshSectorPosition(Sector* _sector);
     void VerticalScroll(Location* _location);
 
-    // A run: entering, the floor and leaving.
-    void EnterDungeon();
+    // Floor generation.
     void PlayDungeon();
+    void GenerateDoors(int32_t _numberOfSectors);
+    void BuildLocalDoor(Sector* _sector, bool _leftDoor, bool _rightDoor);
+    bool GenerateExitLocation();
+    void GenerateLocationsTypeDungeon(int32_t weightNothing, int32_t weightMonster, int32_t weightTreasure,
+                                      int32_t weightSpecialEncounter, int32_t weightSpell, bool _dungeon);
+    int32_t CheckMonsterInSector(Sector* _sector);
+    void GenerateKeysPlacement(bool _bossWasGenerated);
+    void AssignKeyToLocation(Sector* _sector, Location* _locationWithDoor, bool _stairsKey);
+    Key* GetKey(std::vector<Key*>& _collection);
+
+    // Reveal and interaction.
+    void EvaluateSelectedLocation(Location* _selectedLocation, bool _ignoreSector);
+    void EnableLocationAround(Location* _location, int32_t row, int32_t column, bool _ignoreSector);
+    void LockLocation(int32_t _row, int32_t _column);
+    void UnLockLocation(int32_t _row, int32_t _column);
+
+    // Keys, doors and sector travel.
+    void UnlockDoor(Key* _key);
+    void FinishUnlockingDoor(Key* _key);
+    eng::Sequence FinishUnlockingDoorSequence(Location* _location);
+    void UnlockSingleDoor(Location* _location);
+    void SkipToNextSector(int32_t _direction);
+    void SwitchSectorFinished();
+
+    // A run: entering, descending and leaving.
+    void EnterDungeon();
+    void EnterDungeonWithDelay(float _delay);
+    void NextDungeonFloor();
+    void FinishNextDungeonFloor();
+    void FinishUnlockingChest(Key* _key);
+    void SaveFinishInfo();
     void LeaveDungeon();
+    void ContinueLeaveDungeon();
+    void LeaveDungeonWithDelay(float _delay);
+    void DoStuffWhenLeavingDung();
     void FinishExitingDungeon();
     void Deactivate();
+    void SaveReviewInfo(int32_t _reward);
 
     const std::vector<std::unique_ptr<Sector>>& sectors() const { return sectors_; }
 

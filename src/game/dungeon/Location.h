@@ -11,11 +11,13 @@ class MonsterLocation;
 class LocationItems;
 class Wall;
 class Key;
+class RectTransformFloat;
 struct Treasure;
+struct Area;
 class Spell;
 class SpecialEncounter;
 
-// One square of the dungeon grid.
+// One square of the dungeon grid: its role, content, visibility and pictures.
 class Location : public eng::Component {
 public:
     enum class Type {
@@ -61,6 +63,7 @@ public:
     Contains contains = Contains::nothing;
     State state = State::hidden;
     eng::Sprite locationSprite;
+    eng::Sprite specialLocationSprite;
     bool DialogStarter = false;
     Wall* wallLeft = nullptr;
     Wall* wallRight = nullptr;
@@ -72,18 +75,45 @@ public:
     Key* HoldsKey = nullptr;
     Key* KeyThatUlocksMe = nullptr;
     bool Unlocked = false;
+    int32_t index = 0;
     int32_t Sector = 0;
     int32_t row = 0;
     int32_t column = 0;
     bool isDungeon = false;
+    RectTransformFloat* locTreasureImage = nullptr;
     LocationItems* locationItems = nullptr;
     State lastState = State::hidden;
     int32_t locksCount = 0;
     bool lastEventTriggerEnabled = false;
 
-    // Picture of the tile, bright or greyed.
+    // Look and content for a new floor.
+    void Generate(Area* _area, bool _dungeon);
+    void GenerateStairsOrChest(bool _dungeon, Area* _area, bool _upperWall);
+    // Picture of the tile, bright or greyed; an empty sprite keeps the current picture.
     void SetLocationSprite(const eng::Sprite& _sprite, bool _enable, bool _faded);
+    void CreateTreasure(bool _chest, bool _crate, bool _boss, bool __dialogStarter);
+    void CreateSpell();
+    void CreateSpecialEncounter();
+    void CreateKey(Key* _key);
+    void Clear(bool _clearFgrImage);
+    void LockLoc();
+    void UnlockLoc();
+
+    // Taps and reveal.
     void LocationClicked();
+    void EnableLocation(bool _enableEventTrigger);
+    void ShowLocation(float _eventTriggerDelay, bool _showEffect1, bool _showEffect2);
+    void SetEventTrigger(bool _state, float _delay);
+    void PickTreasure(bool _pickChest);
+    void ShowChestAfterStory(Treasure* _treasure);
+    void PickKey(Key* _key);
+    void ShowSpecialEncounter();
+    void FireSpell();
+
+private:
+    eng::Sequence SetEventTriggerLater(bool _state, float _delay);
+    void Floor(Area* _area, bool rotate);
+    void HiddenLook(Area* _area);
 };
 
 }  // namespace korvun
