@@ -6,26 +6,13 @@
 
 #include "app/App.h"
 #include "app/Driver.h"
+#include "TestSupport.h"
 
 namespace {
 
 using nlohmann::json;
 
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "korvun-game-XXXXXX").string();
-        path_ = mkdtemp(tmpl.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+using testing_support::TempDir;
 
 // The real game, headless, driven through the driver's commands like a player.
 struct Player {
