@@ -134,7 +134,7 @@ void BM_DungeonFrame(benchmark::State& state) {
     const std::string tapped = d.Execute("tap menu.play");
     app->StepFrames(90);
     const auto dungeon = d.State()["dungeon"];
-    if (!HasWindow(d, "dungeon") || dungeon.is_null() || dungeon["tiles"].size() != 48) {
+    if (!HasWindow(d, "dungeon") || dungeon.is_null() || dungeon["tiles"].size() % 48 != 0) {
         state.SkipWithError(("the dungeon floor did not come up: " + tapped).c_str());
         return;
     }

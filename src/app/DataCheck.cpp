@@ -7,14 +7,63 @@
 
 #include "engine/platform/Log.h"
 #include "game/dungeon/AreaCatalogue.h"
+#include "game/economy/TreasureCatalogue.h"
 
 namespace korvun {
 
 bool CheckData(const std::string& dataDir) {
     bool good = true;
     eng::Log::sink = [](const std::string& line) { std::fprintf(stdout, "%s\n", line.c_str()); };
+    const std::string treasuresFile = dataDir + "/catalogues/treasures.json";
+    TreasureCatalogue treasures;
+    if (!treasures.Load(treasuresFile)) good = false;
+    if (treasures.goldTreasures.size() != 4) {
+        std::printf("%s: links.goldTreasures: expected 4 gold treasures, one per hero\n", treasuresFile.c_str());
+        good = false;
+    }
+    if (!treasures.goldManyTreasure) {
+        std::printf("%s: links.goldManyTreasure: missing\n", treasuresFile.c_str());
+        good = false;
+    }
+    if (!treasures.gemTreasure || treasures.gemTreasure->index != 1 ||
+        treasures.gemTreasure->treasureType != Treasure::TreasureType::gems) {
+        std::printf("%s: links.gemTreasure: expected the gem with index 1 (the gem currency)\n", treasuresFile.c_str());
+        good = false;
+    }
+    if (treasures.treasureCrates.empty()) {
+        std::printf("%s: links.treasureCrates: expected at least one crate\n", treasuresFile.c_str());
+        good = false;
+    }
+    const std::string areasFile = dataDir + "/catalogues/areas.json";
     AreaCatalogue areas;
-    if (!areas.Load(dataDir + "/catalogues/areas.json")) good = false;
+    if (!areas.Load(areasFile, &treasures)) good = false;
+    for (size_t i = 0; i < areas.areas.size(); ++i) {
+        const Area& a = *areas.areas[i];
+        // Floors draw from these tables on every treasure tile and final chest.
+        const std::pair<const char*, size_t> tables[] = {{"goldHealthStrength", a.goldHealthStrengthInArea.size()},
+                                                         {"gems", a.gemsInArea.size()},
+                                                         {"materials", a.materialsInArea.size()},
+                                                         {"chests", a.chestsInArea.size()}};
+        for (const auto& [field, size] : tables)
+            if (size == 0) {
+                std::printf("%s: areas[%zu].treasures.%s: needs at least one treasure\n", areasFile.c_str(), i, field);
+                good = false;
+            }
+        for (const auto& t : a.chestsInArea)
+            if (t.treasure && t.treasure->treasureType != Treasure::TreasureType::chest) {
+                std::printf("%s: areas[%zu].treasures.chests: \"%s\" is not a chest\n", areasFile.c_str(), i,
+                            t.treasure->name.c_str());
+                good = false;
+            }
+        for (size_t d = 0; d < a.LocationDefinitions.size(); ++d) {
+            const int u = a.LocationDefinitions[d].UnlockCharacter;
+            if (u != 0 && (u < 2 || u > 4)) {
+                std::printf("%s: areas[%zu].dungeons[%zu].unlockCharacter: hero %d cannot be unlocked\n", areasFile.c_str(),
+                            i, d, u);
+                good = false;
+            }
+        }
+    }
     if (areas.areas.size() != 4) {
         std::printf("%s/catalogues/areas.json: expected 4 areas, one per hero, found %zu\n", dataDir.c_str(),
                     areas.areas.size());

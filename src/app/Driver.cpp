@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "app/App.h"
+#include "app/PlayStrategy.h"
 #include "engine/gfx/Button.h"
 #include "engine/gfx/Text.h"
 #include "engine/input/TouchTarget.h"
@@ -142,7 +143,7 @@ json DungeonJson() {
                              {"state", StateName(t->state)},
                              {"interactable", t->interactable},
                              {"locks", t->locksCount},
-                             {"key", t->HoldsKey != nullptr},
+                             {"key", t->HoldsKey != nullptr || (t->contains == Location::Contains::monster && t->monsterLocation && t->monsterLocation->holdsKey)},
                              {"unlocked", t->Unlocked}};
                 if (t->contains == Location::Contains::monster && t->monsterLocation)
                     tile["monster"] = {{"HP", t->monsterLocation->HP}, {"strength", t->monsterLocation->strength}};
@@ -345,6 +346,15 @@ json Driver::Run(const std::string& line) {
         if (file.empty()) return Error("usage: screenshot FILE");
         if (!app_.backend().Screenshot(s, file)) return Error("could not write " + file);
         return {{"ok", true}, {"file", file}};
+    }
+    if (cmd == "play-through") {
+        if (!DungeonShown()) return Error("no dungeon is shown");
+        int steps = 4000;
+        in >> steps;
+        PlayStrategy player([this](const std::string& c) { return Run(c); });
+        const PlayStrategy::Result r = player.PlayDungeon(steps);
+        return {{"ok", r.left}, {"left", r.left}, {"steps", r.steps}, {"floorsSeen", r.floorsSeen},
+                {"error", r.stuck}};
     }
     if (cmd == "quit") {
         quit_ = true;

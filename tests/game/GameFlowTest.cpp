@@ -69,7 +69,7 @@ TEST(GameFlowTest, LaunchReachTheMenuEnterAndLeaveADungeon) {
     EXPECT_EQ(st["globals"]["actualDungeon"], 1);
     EXPECT_EQ(st["globals"]["actualDungeonFloor"], 1);
     ASSERT_TRUE(st["dungeon"].is_object());
-    EXPECT_EQ(st["dungeon"]["tiles"].size(), 48u);
+    EXPECT_EQ(st["dungeon"]["tiles"].size(), 96u);  // the first dungeon always has two sectors of 8 x 6
     int entrances = 0;
     for (const auto& t : st["dungeon"]["tiles"]) {
         if (t["contains"] == "first") {

@@ -31,6 +31,12 @@ void Renderer::Render(const Session& session, RenderDevice& device, Color clear)
             auto* g = dynamic_cast<Graphic*>(c.get());
             if (!g || !g->isActiveAndEnabled()) continue;
             if (index++ < skip) continue;
+            // Whatever lies wholly outside the canvas or its clip (other sectors of the grid) is not drawn.
+            const Rect bounds = o->CanvasRect();
+            const Rect visible = clip ? *clip : Rect{0, 0, kCanvasWidth, kCanvasHeight};
+            if (bounds.x > visible.x + visible.w || bounds.y > visible.y + visible.h || bounds.x + bounds.w < visible.x ||
+                bounds.y + bounds.h < visible.y)
+                continue;
             bool same = (clip == nullptr && currentClip == nullptr) ||
                         (clip && currentClip && clip->x == clipCopy.x && clip->y == clipCopy.y &&
                          clip->w == clipCopy.w && clip->h == clipCopy.h);

@@ -28,6 +28,7 @@ public:
     bool boss = false;
     int HP = 0;
     int strength = 0;
+    bool alive = false;  // a figure stands here; there is no monster record yet
 
     // Places a figure on the tile and sets its numbers.
     void InitForGame(Location* _location, bool _dungeon, bool _boss);
@@ -38,6 +39,9 @@ public:
     void ShowSpriteWatchAd();
     // Death: unlock the neighbours, count the kill, drop the key or leave bones.
     void Die();
+
+private:
+    eng::Sequence FinishDying(Location* _tile, bool _showAgain);
 };
 
 }  // namespace korvun

@@ -1,22 +1,51 @@
 #include "game/dungeon/Area.h"
 
 #include "engine/time/Random.h"
+#include "game/combat/SpecialEncounter.h"
 #include "game/core/Globals.h"
+#include "game/economy/LocalQuestManager.h"
 
 namespace korvun {
 
 int LocationDef::Floors() const { return Globals::TestMode ? 1 : FloorsDef; }
 
-int Area::FindIndexByWeight(const std::vector<LocationConfig>& _locationArray) {
+namespace {
+
+// Index of the entry hit by one draw over the weights; 0 when nothing can be drawn.
+template <class Entries, class WeightOf>
+int DrawIndex(const Entries& entries, WeightOf weightOf) {
     int sum = 0;
-    for (const auto& e : _locationArray) sum += e.weight;
+    for (const auto& e : entries) sum += weightOf(e);
     const int a = eng::Random::Range(0, sum);
     int running = 0;
-    for (size_t i = 0; i < _locationArray.size(); ++i) {
-        running += _locationArray[i].weight;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        running += weightOf(entries[i]);
         if (a < running) return static_cast<int>(i);
     }
     return 0;
+}
+
+// The same over the entries that count; -1 when none counts or their weights sum to 0.
+template <class Entries, class Counts>
+int DrawCountingIndex(const Entries& entries, Counts counts) {
+    int sum = 0;
+    for (const auto& e : entries)
+        if (counts(e)) sum += e.weight;
+    if (sum <= 0) return -1;
+    const int a = eng::Random::Range(0, sum);
+    int running = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (!counts(entries[i])) continue;
+        running += entries[i].weight;
+        if (running > a) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+}  // namespace
+
+int Area::FindIndexByWeight(const std::vector<LocationConfig>& _locationArray) {
+    return DrawIndex(_locationArray, [](const LocationConfig& e) { return e.weight; });
 }
 
 eng::Sprite Area::GetSprite(const std::vector<LocationConfig>& _spriteArray) {
@@ -24,9 +53,43 @@ eng::Sprite Area::GetSprite(const std::vector<LocationConfig>& _spriteArray) {
     return _spriteArray[static_cast<size_t>(FindIndexByWeight(_spriteArray))].locationSprite;
 }
 
-Treasure* Area::FindTreasureByWeight(const std::vector<TreasuresInArea>&) { return nullptr; }
-Treasure* Area::FindTreasureByWeightForShop(const std::vector<TreasuresInArea>&) { return nullptr; }
-Spell* Area::FindSpellByWeight(const std::vector<SpellsInArea>&) { return nullptr; }
-SpecialEncounter* Area::FindSpecialEncounterByWeight(const std::vector<SpecialEncountersInArea>&) { return nullptr; }
+Treasure* Area::FindTreasureByWeight(const std::vector<TreasuresInArea>& _array) {
+    if (_array.empty()) return nullptr;
+    return _array[static_cast<size_t>(DrawIndex(_array, [](const TreasuresInArea& e) { return e.weight; }))].treasure;
+}
+
+Treasure* Area::FindTreasureByWeightForShop(const std::vector<TreasuresInArea>& _array) {
+    if (_array.empty()) return nullptr;
+    // The shop flattens the table into two classes: common and rare.
+    auto weightOf = [](const TreasuresInArea& e) { return e.weight < 101 ? 10 : 40; };
+    return _array[static_cast<size_t>(DrawIndex(_array, weightOf))].treasure;
+}
+
+Spell* Area::FindSpellByWeight(const std::vector<SpellsInArea>& _array) {
+    const int dungeonIndex = Globals::ActualLocationDef ? Globals::ActualLocationDef->index : 1;
+    const int i = DrawCountingIndex(_array, [dungeonIndex](const SpellsInArea& e) { return e.minDungNo <= dungeonIndex; });
+    return i < 0 ? nullptr : _array[static_cast<size_t>(i)].spell;
+}
+
+SpecialEncounter* Area::FindSpecialEncounterByWeight(const std::vector<SpecialEncountersInArea>& _array) {
+    const bool questSlotFree = LocalQuestManager::instance && LocalQuestManager::instance->FindSlotForQuest();
+    auto counts = [questSlotFree](const SpecialEncountersInArea& e) {
+        if (e.minDungNo > Globals::actualDungeon) return false;
+        return questSlotFree || !e.specialEncounter || e.specialEncounter->type != SpecialEncounterType::quest;
+    };
+    const int i = DrawCountingIndex(_array, counts);
+    if (i < 0) return nullptr;
+    SpecialEncounter* se = _array[static_cast<size_t>(i)].specialEncounter;
+    if (!se) return nullptr;
+    const int floors = Globals::ActualLocationDef ? Globals::ActualLocationDef->Floors() : 1;
+    const int floor = Globals::actualDungeonFloor;
+    if (Globals::infiniteDungeon) {
+        if (se->type == SpecialEncounterType::teleportToBottom) return nullptr;
+    } else {
+        if (se->type == SpecialEncounterType::teleport2floors && !(floor < floors - 2)) return nullptr;
+        if (se->type == SpecialEncounterType::teleportToBottom && !(floor < floors)) return nullptr;
+    }
+    return se;
+}
 
 }  // namespace korvun

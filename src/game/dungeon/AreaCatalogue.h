@@ -9,6 +9,8 @@
 
 namespace korvun {
 
+class TreasureCatalogue;
+
 // The look of an area, by colour role ("floor", "wall", ...).
 struct AreaPalette {
     std::map<std::string, eng::Color> colors;
@@ -19,11 +21,14 @@ struct AreaPalette {
 // The four menu areas, read from data/catalogues/areas.json.
 class AreaCatalogue {
 public:
-    // Returns false (and logs which file and field) when the file is missing or malformed.
-    bool Load(const std::string& file);
+    // Returns false (and logs which file and field) when the file is missing or malformed; a bad
+    // optional field is logged and falls back to its default. Treasure ids resolve in _treasures.
+    bool Load(const std::string& file, const TreasureCatalogue* _treasures = nullptr);
     std::vector<std::unique_ptr<Area>> areas;
     std::vector<std::string> keys;  // the area's picture prefix, e.g. "crypt"
     std::vector<AreaPalette> palettes;
+    // The treasures the areas' tables point into (owned by the session), or none.
+    const TreasureCatalogue* treasures = nullptr;
     static bool ParseColor(const std::string& hex, eng::Color& out);
 };
 

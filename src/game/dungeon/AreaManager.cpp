@@ -1,7 +1,13 @@
 #include "game/dungeon/AreaManager.h"
 
+#include <functional>
+
 #include "engine/scene/Session.h"
 #include "engine/time/Random.h"
+#include "game/anim/ParticleController.h"
+#include "game/anim/RectTransformFloat.h"
+#include "game/audio/SoundManager.h"
+#include "game/combat/Artefact.h"
 #include "game/combat/ArtefactsManager.h"
 #include "game/combat/FightManager.h"
 #include "game/combat/GameOverMenu.h"
@@ -18,13 +24,16 @@
 #include "game/dungeon/Key.h"
 #include "game/dungeon/Location.h"
 #include "game/dungeon/LocationItems.h"
+#include "game/dungeon/OpenDoorEffect.h"
 #include "game/dungeon/Sector.h"
 #include "game/dungeon/SwitchSectorMove.h"
 #include "game/dungeon/VerticalMoveToLocation.h"
 #include "game/economy/LocalQuestManager.h"
+#include "game/economy/Treasure.h"
 #include "game/economy/TreasureManager.h"
 #include "game/persistence/LoadSave.h"
 #include "game/ui/MainMenu.h"
+#include "game/ui/MenuWindow.h"
 
 namespace korvun {
 
@@ -147,10 +156,6 @@ void AreaManager::FindLocationsAround(Location* _location, bool _ignoreSector) {
     EnableLocationAround(_location, r - 1, c, _ignoreSector);
 }
 
-void AreaManager::EnableLocationAround(Location*, int32_t, int32_t, bool) {
-    // Making neighbours reachable comes with exploration.
-}
-
 void AreaManager::ResetLocationitems() {
     for (LocationItems* items : locationItemsList) items->Reset();
 }
@@ -198,6 +203,16 @@ void AreaManager::VerticalScroll(Location* _location) {
     verticalMoveToLocation->Go(_location, d);
 }
 
+// A run: entering, descending and leaving.
+
+namespace {
+eng::Sequence AfterDelay(float _delay, std::function<void()> _then) {
+    co_await eng::Wait(_delay);
+    _then();
+}
+const Area* CurrentArea() { return Globals::actualMenuArea ? Globals::actualMenuArea->area : nullptr; }
+}  // namespace
+
 void AreaManager::EnterDungeon() {
     Globals::actualDungeonFloor = 1;
     Globals::monstersKilled = 0;
@@ -211,53 +226,76 @@ void AreaManager::EnterDungeon() {
     if (LocalQuestManager::instance) LocalQuestManager::instance->Refresh();
     if (ArtefactsManager::instance) ArtefactsManager::instance->RefreshArtefactsStates();
     Globals::PickedKeys.clear();
-    const Area* area = Globals::actualMenuArea ? Globals::actualMenuArea->area : nullptr;
+    const Area* area = CurrentArea();
     if (CosmosBgr) CosmosBgr->SetActive(area && !area->CosmosBgr.empty());
     PlayDungeon();
 }
 
-void AreaManager::PlayDungeon() {
-    // Until floors are generated, every floor is one sector of hidden tiles with its entrance.
-    SetGridShown(true);
-    for (auto& s : sectors_) s->Reset();
-    Globals::NumberOfActualSectors = 1;
-    Sector* sector = sectors_.front().get();
-    Globals::ActualSector = Globals::EntranceSector = Globals::ExitSector = sector;
-    const Area* area = Globals::actualMenuArea ? Globals::actualMenuArea->area : nullptr;
-    for (int32_t r = 0; r < TotalRows(); ++r)
-        for (int32_t c = 0; c < TotalCollumns(); ++c) {
-            Location* tile = hexaTiles[static_cast<size_t>(r)][static_cast<size_t>(c)];
-            const bool used = tile->Sector == sector->Index;
-            tile->type = !used ? Location::Type::nonActive
-                               : (r == sector->StartingRow + RowsInArea - 1 ? Location::Type::upperWall
-                                                                            : Location::Type::active);
-            tile->contains = Location::Contains::nothing;
-            tile->state = Location::State::hidden;
-            tile->interactable = false;
-            tile->gameObject()->SetActive(used);
-            eng::Sprite pic = area ? Area::GetSprite(tile->type == Location::Type::upperWall ? area->upperWalls
-                                                                                             : area->accessibleSpritesDungeon)
-                                   : eng::Sprite{};
-            tile->SetLocationSprite(pic, used, tile->type != Location::Type::upperWall);
-            for (Wall* w : {tile->wallLeft, tile->wallRight, tile->wallBottom})
-                if (w) {
-                    w->gameObject()->SetActive(used);
-                    if (area) w->image->SetSprite(area->WallSpriteCenter);
-                }
-        }
-    const int32_t entranceColumn = eng::Random::Range(1, CollumnsInArea - 1);
-    Location* entrance = FindLocation(sector->StartingRow, sector->StartingCollumn + entranceColumn);
-    entrance->contains = Location::Contains::first;
-    entrance->state = Location::State::shown;
-    if (area) entrance->SetLocationSprite(Area::GetSprite(area->basicSpritesDungeon), true, false);
-    Globals::EntranceLocation = entrance;
-    Globals::ExitLocation = nullptr;
-    RefreshSectorPosition(sector);
-    if (InGameMenu::instance) InGameMenu::instance->Refresh();
-    fader->Go(false, 1.0f, 0.25f);
+void AreaManager::EnterDungeonWithDelay(float _delay) {
+    StartSequence(AfterDelay(_delay, [this] { EnterDungeon(); }));
 }
 
-void AreaManager::LeaveDungeon() {
+void AreaManager::NextDungeonFloor() {
+    fader->Go(true, 1.0f, 0.25f, [this] { FinishNextDungeonFloor(); });
+}
+
+void AreaManager::FinishNextDungeonFloor() {
+    if (openDoorEffect) openDoorEffect->Stop();
+    LoadSave::SaveStatistics(true);
+    fader->Go(false, 1.0f, 0.25f);
+    ++Globals::actualDungeonFloor;
+    PlayDungeon();
+}
+
+void AreaManager::FinishUnlockingChest(Key* _key) {
+    Location* chest = _key->unlocksLocation;
+    _key->Reset();
+    if (!chest) return;
+    chest->contains = Location::Contains::treasure;
+    eng::SpriteRenderer* image = chest->locTreasureImage ? chest->locTreasureImage->imageRenderer : nullptr;
+    const LocationDef* def = Globals::ActualLocationDef;
+    if (chest->DialogStarter) {
+        if (SoundManager::instance) SoundManager::instance->PlaySoundDialogStarter();
+        if (image && def && !def->mainStoryImageUnlocked.empty()) image->SetSprite(def->mainStoryImageUnlocked);
+    } else {
+        if (image && chest->treasure) image->SetSprite(chest->treasure->treasureSpriteOpened);
+        if (SoundManager::instance) SoundManager::instance->PlaySoundChest();
+    }
+    if (ChestUnlockedEffect) ChestUnlockedEffect->PlayPS(chest->gameObject()->position());
+    chest->EnableLocation(true);
+    chest->ShowLocation(0, true, false);
+    chest->Unlocked = true;
+    Artefact* found = def ? def->FoundArtefact : nullptr;
+    auto& levels = Globals::playerStats.artefacts;
+    if (found && found->index > 0 && static_cast<size_t>(found->index) <= levels.size() &&
+        levels[static_cast<size_t>(found->index - 1)] == 0) {
+        LoadSave::SaveBytesArray(levels, "Artefacts", found->index, 1, true, false);
+        found->probability = Calculations::ArtefactProbability(found);
+        found->strength = Calculations::ArtefactStrength(found);
+    }
+}
+
+void AreaManager::SaveFinishInfo() {
+    auto& finished = Globals::playerStats.finishedDungeon;
+    const size_t hero = static_cast<size_t>(Globals::playerStats.selectedChar - 1);
+    if (hero >= finished.size()) return;
+    if (finished[hero] < Globals::actualDungeon) ++finished[hero];
+    if (Globals::ActualLocationDef && Globals::actualDungeonFloor == Globals::ActualLocationDef->Floors())
+        LoadSave::SaveFinishedDungeon(true);
+}
+
+void AreaManager::LeaveDungeon() { ContinueLeaveDungeon(); }
+
+void AreaManager::ContinueLeaveDungeon() {
+    DoStuffWhenLeavingDung();
+    fader->Go(true, 1.0f, 0.5f, [this] { FinishExitingDungeon(); });
+}
+
+void AreaManager::LeaveDungeonWithDelay(float _delay) {
+    StartSequence(AfterDelay(_delay, [this] { LeaveDungeon(); }));
+}
+
+void AreaManager::DoStuffWhenLeavingDung() {
     LoadSave::SaveStatistics(true);
     if (FightManager::instance) FightManager::instance->Reset();
     ResetLocationitems();
@@ -265,7 +303,6 @@ void AreaManager::LeaveDungeon() {
     if (MonstersManager::instance) MonstersManager::instance->ResetMonsters();
     for (auto* pool : {&LocalKeysCollection, &ExitKeysCollection})
         for (Key* k : *pool) k->Reset();
-    fader->Go(true, 1.0f, 0.5f, [this] { FinishExitingDungeon(); });
 }
 
 void AreaManager::FinishExitingDungeon() {
@@ -274,6 +311,10 @@ void AreaManager::FinishExitingDungeon() {
     Deactivate();
     if (MainMenu::instance) MainMenu::instance->Show();
     if (GameManager::instance) GameManager::instance->SetEnabled(true);
+    const PlayerStats& ps = Globals::playerStats;
+    if (!ps.reviewed && !ps.finishedDungeon.empty() && ps.finishedDungeon[0] > 3 && eng::Random::value() > 0.5f &&
+        reviewDialog)
+        reviewDialog->Show(0.5f);
 }
 
 void AreaManager::Deactivate() {
@@ -284,6 +325,11 @@ void AreaManager::Deactivate() {
     if (TreasureManager::instance) TreasureManager::instance->ResetTreasureImages();
     ResetLocationitems();
     if (FightManager::instance) FightManager::instance->Reset();
+}
+
+void AreaManager::SaveReviewInfo(int32_t) {
+    Globals::playerStats.reviewed = true;
+    LoadSave::SaveReviewed(true);
 }
 
 }  // namespace korvun

@@ -4,11 +4,23 @@
 
 namespace korvun {
 
+class Location;
+class LocalQuest;
+
+class LocalQuest;
+
 // Short timed quests.
 class LocalQuestManager : public eng::Component, public SingleInstance<LocalQuestManager> {
 public:
     void Init() { initialised = true; }
     void Refresh() {}
+    // The quest giver's offer; the local quests fill this in.
+    void ShowNewQuest(Location* _location, LocalQuest* _quest) {
+        (void)_location;
+        (void)_quest;
+    }
+    // A free quest slot, or none; the quests fill this in.
+    LocalQuest* FindSlotForQuest() const { return nullptr; }
     bool initialised = false;
 };
 

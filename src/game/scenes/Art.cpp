@@ -168,6 +168,186 @@ void DrawSky(PixelImage& img, const AreaPalette& p, uint32_t seed, std::string_v
     img.VerticalGradient(0, base, w, h - base, Shade(near, 1.2f), Shade(near, 0.6f));
 }
 
+
+// Glow rings fading outwards: key holes, lights and flashes.
+void Glow(PixelImage& img, float cx, float cy, float r, Color c, float strength) {
+    for (int i = 8; i >= 1; --i) {
+        float t = i / 8.0f;
+        img.FillCircle(cx, cy, r * t, c.WithAlpha(strength * (1 - t) * 0.35f + 0.02f));
+    }
+}
+
+// A key hole: dark slot in a glowing ring, so locked things read as locked at a glance.
+void KeyHole(PixelImage& img, const AreaPalette& p, float cx, float cy, float s) {
+    Glow(img, cx, cy, s * 1.6f, p.Get("accent"), 1.0f);
+    img.FillCircle(cx, cy, s * 0.55f, Shade(p.Get("accent"), 1.2f));
+    img.FillCircle(cx, cy - s * 0.12f, s * 0.26f, Color::Hex(0x000000));
+    img.FillRect(cx - s * 0.11f, cy - s * 0.12f, s * 0.22f, s * 0.45f, Color::Hex(0x000000));
+}
+
+// The door leaf's wood by area: crypt oak, mossy ruin planks, frosted pine, charred lava iron-wood.
+Color DoorWood(const AreaPalette& p, std::string_view area) {
+    Color wood = p.Get("bridge");
+    if (area == "ice") return Mix(wood, Color::Hex(0x6d7f8c), 0.55f);
+    if (area == "lava") return Mix(wood, Color::Hex(0x1a1010), 0.45f);
+    return wood;
+}
+
+// A planked door with iron bands, rivets and a ring; hingeLeft puts the hinges on the left.
+void DrawDoorLeaf(PixelImage& img, const AreaPalette& p, std::string_view area, float x, float y, float w, float h,
+                  bool hingeLeft, bool keyHole) {
+    Color wood = DoorWood(p, area);
+    Color iron = Mix(p.Get("wallDark"), Color::Hex(0x2a2a30), 0.5f);
+    img.FillRoundRect(x, y, w, h, w * 0.18f, Shade(wood, 0.45f));
+    const int planks = 4;
+    const float pw = (w - w * 0.08f) / planks;
+    for (int i = 0; i < planks; ++i)
+        img.FillRoundRect(x + w * 0.04f + i * pw + pw * 0.06f, y + h * 0.03f, pw * 0.88f, h * 0.94f, pw * 0.2f,
+                          Mix(wood, Shade(wood, 0.7f), (i % 2) * 0.35f));
+    img.VerticalGradient(x, y, w, h * 0.4f, Color::Hex(0xffffff, 0.12f), Color::Hex(0xffffff, 0));
+    for (float by : {0.2f, 0.74f}) {
+        img.FillRect(x + w * 0.02f, y + h * by, w * 0.96f, h * 0.085f, iron);
+        img.FillRect(x + w * 0.02f, y + h * by, w * 0.96f, h * 0.02f, Shade(iron, 1.8f));
+        for (int k = 0; k < 4; ++k)
+            img.FillCircle(x + w * (0.12f + 0.25f * k), y + h * (by + 0.043f), w * 0.035f, Shade(iron, 2.2f));
+    }
+    const float hx = hingeLeft ? x + w * 0.08f : x + w * 0.92f;
+    for (float by : {0.2f, 0.74f}) img.FillRoundRect(hx - w * 0.06f, y + h * (by - 0.02f), w * 0.12f, h * 0.125f, w * 0.03f, iron);
+    const float rx = hingeLeft ? x + w * 0.78f : x + w * 0.22f;
+    if (area == "ruin")
+        for (int k = 0; k < 5; ++k)
+            img.FillEllipse(x + w * (0.1f + 0.2f * k), y + h * (0.9f - 0.04f * (k % 2)), w * 0.1f, h * 0.04f,
+                            p.Get("accent").WithAlpha(0.7f));
+    if (area == "ice") img.FillRect(x, y, w, h * 0.06f, p.Get("accent").WithAlpha(0.8f));
+    if (keyHole) {
+        KeyHole(img, p, rx, y + h * 0.5f, w * 0.11f);
+    } else {
+        img.StrokeRoundRect(rx - w * 0.07f, y + h * 0.47f, w * 0.14f, w * 0.14f, w * 0.07f, w * 0.025f, Shade(iron, 2.4f));
+    }
+}
+
+// Door tile of a side wall: a stone arch holding the door, or the open passage with the leaf swung back.
+void DrawDoorTile(PixelImage& img, const AreaPalette& p, std::string_view area, uint32_t seed, bool left, bool open) {
+    const float w = static_cast<float>(img.width), h = static_cast<float>(img.height);
+    DrawFloor(img, p, seed, 0.85f);
+    const float ax = w * 0.14f, ay = h * 0.08f, aw = w * 0.72f, ah = h * 0.86f;
+    img.FillRoundRect(ax - w * 0.07f, ay - h * 0.04f, aw + w * 0.14f, ah + h * 0.06f, aw * 0.5f, p.Get("wallDark"));
+    img.FillRoundRect(ax - w * 0.04f, ay - h * 0.01f, aw + w * 0.08f, ah, aw * 0.45f, p.Get("wall"));
+    if (open) {
+        img.FillRoundRect(ax, ay + h * 0.04f, aw, ah - h * 0.04f, aw * 0.42f, Color::Hex(0x050407));
+        img.VerticalGradient(ax, ay + ah * 0.55f, aw, ah * 0.45f, Color::Hex(0x000000, 0), p.Get("accent").WithAlpha(0.25f));
+        const float lw = aw * 0.2f;
+        DrawDoorLeaf(img, p, area, left ? ax : ax + aw - lw, ay + h * 0.06f, lw, ah - h * 0.08f, left, false);
+    } else {
+        DrawDoorLeaf(img, p, area, ax, ay + h * 0.04f, aw, ah - h * 0.04f, left, true);
+    }
+    // The wall side of the tile is darker, so the door reads as set into that wall.
+    if (left)
+        img.FillRect(0, 0, w * 0.07f, h, p.Get("wallDark"));
+    else
+        img.FillRect(w * 0.93f, 0, w * 0.07f, h, p.Get("wallDark"));
+}
+
+// Steps receding into darkness (down) or rising towards light (up).
+void DrawStairs(PixelImage& img, const AreaPalette& p, uint32_t seed, bool down, bool locked) {
+    const float w = static_cast<float>(img.width), h = static_cast<float>(img.height);
+    DrawFloor(img, p, seed, 0.9f);
+    const float x0 = w * 0.1f, y0 = h * 0.1f, sw = w * 0.8f, sh = h * 0.8f;
+    img.FillRoundRect(x0 - w * 0.03f, y0 - h * 0.03f, sw + w * 0.06f, sh + h * 0.06f, w * 0.06f, p.Get("wallDark"));
+    const int steps = 6;
+    for (int i = 0; i < steps; ++i) {
+        float t = static_cast<float>(i) / steps;
+        float inset = t * sw * 0.38f;
+        Color c = down ? Mix(p.Get("floorLight"), Color::Hex(0x000000), 0.15f + t * 0.85f)
+                       : Mix(Shade(p.Get("floorDark"), 0.8f), p.Get("floorLight"), t);
+        img.FillRect(x0 + inset, y0 + t * sh * 0.9f, sw - 2 * inset, sh * (1 - t * 0.9f), c);
+        img.FillRect(x0 + inset, y0 + t * sh * 0.9f, sw - 2 * inset, h * 0.018f, Shade(c, 1.4f).WithAlpha(0.8f));
+    }
+    if (down) {
+        img.FillEllipse(w * 0.5f, y0 + sh * 0.93f, sw * 0.16f, sh * 0.05f, Color::Hex(0x000000));
+        if (locked) {
+            Color iron = Mix(p.Get("wallDark"), Color::Hex(0x222228), 0.5f);
+            for (int k = 0; k < 5; ++k) {
+                float bx = x0 + sw * (0.12f + 0.19f * k);
+                img.FillRect(bx - w * 0.02f, y0, w * 0.04f, sh, iron);
+                img.FillRect(bx - w * 0.02f, y0, w * 0.012f, sh, Shade(iron, 2.0f));
+            }
+            for (float by : {0.12f, 0.88f}) img.FillRect(x0, y0 + sh * by - h * 0.025f, sw, h * 0.05f, iron);
+            KeyHole(img, p, w * 0.5f, h * 0.5f, w * 0.11f);
+        } else {
+            Glow(img, w * 0.5f, y0 + sh * 0.8f, w * 0.3f, p.Get("accent"), 0.6f);
+        }
+    } else {
+        Glow(img, w * 0.5f, y0 + sh * 0.92f, w * 0.28f, Color::Hex(0xfff2c0), 0.7f);
+        img.Line(w * 0.5f, h * 0.62f, w * 0.5f, h * 0.36f, w * 0.05f, Color::Hex(0xfff2d6, 0.85f));
+        img.Line(w * 0.38f, h * 0.46f, w * 0.5f, h * 0.34f, w * 0.05f, Color::Hex(0xfff2d6, 0.85f));
+        img.Line(w * 0.62f, h * 0.46f, w * 0.5f, h * 0.34f, w * 0.05f, Color::Hex(0xfff2d6, 0.85f));
+    }
+}
+
+// A chest: locked with a glowing key hole, or open with its treasure shining.
+void DrawChest(PixelImage& img, const AreaPalette& p, std::string_view area, bool open) {
+    const float w = static_cast<float>(img.width), h = static_cast<float>(img.height);
+    img.Clear({0, 0, 0, 0});
+    Color wood = DoorWood(p, area);
+    Color gold = Color::Hex(0xe0b040);
+    img.FillEllipse(w * 0.5f, h * 0.86f, w * 0.42f, h * 0.07f, Color::Hex(0x000000, 0.45f));
+    img.FillRoundRect(w * 0.12f, h * 0.46f, w * 0.76f, h * 0.38f, w * 0.05f, wood);
+    img.FillRect(w * 0.12f, h * 0.46f, w * 0.76f, h * 0.06f, Shade(wood, 0.6f));
+    for (float bx : {0.2f, 0.74f}) img.FillRect(w * bx, h * 0.46f, w * 0.06f, h * 0.38f, gold);
+    if (open) {
+        Glow(img, w * 0.5f, h * 0.42f, w * 0.45f, Color::Hex(0xffe08a), 1.0f);
+        img.FillRoundRect(w * 0.14f, h * 0.12f, w * 0.72f, h * 0.2f, w * 0.08f, Shade(wood, 0.8f));
+        for (int k = 0; k < 6; ++k) img.FillCircle(w * (0.25f + 0.1f * k), h * (0.44f - 0.03f * (k % 2)), w * 0.06f, gold);
+    } else {
+        img.FillRoundRect(w * 0.12f, h * 0.24f, w * 0.76f, h * 0.26f, w * 0.14f, Shade(wood, 1.1f));
+        for (float bx : {0.2f, 0.74f}) img.FillRect(w * bx, h * 0.24f, w * 0.06f, h * 0.26f, gold);
+        img.FillRoundRect(w * 0.42f, h * 0.42f, w * 0.16f, h * 0.16f, w * 0.03f, gold);
+        KeyHole(img, p, w * 0.5f, h * 0.5f, w * 0.06f);
+    }
+}
+
+// Area detail on floor variants: bones, leaves, frost, or a glowing crack.
+void DrawFloorDetail(PixelImage& img, const AreaPalette& p, std::string_view area, uint32_t seed) {
+    const float w = static_cast<float>(img.width), h = static_cast<float>(img.height);
+    uint32_t s = seed;
+    auto rnd = [&s] {
+        s = s * 1103515245u + 12345u;
+        return ((s >> 8) & 0xffff) / 65535.0f;
+    };
+    if (area == "crypt") {
+        Color bone = Color::Hex(0xd8cfb8, 0.85f);
+        float cx = w * (0.3f + 0.4f * rnd()), cy = h * (0.35f + 0.3f * rnd());
+        img.Line(cx - w * 0.16f, cy + h * 0.06f, cx + w * 0.16f, cy - h * 0.06f, w * 0.045f, bone);
+        for (float e : {-1.0f, 1.0f}) {
+            img.FillCircle(cx + e * w * 0.17f, cy - e * h * 0.065f - h * 0.02f, w * 0.035f, bone);
+            img.FillCircle(cx + e * w * 0.17f, cy - e * h * 0.065f + h * 0.02f, w * 0.035f, bone);
+        }
+    } else if (area == "ruin") {
+        for (int i = 0; i < 7; ++i)
+            img.FillEllipse(w * (0.15f + 0.7f * rnd()), h * (0.15f + 0.7f * rnd()), w * 0.07f, h * 0.04f,
+                            Mix(p.Get("accent"), p.Get("floorDark"), 0.4f * rnd()).WithAlpha(0.8f));
+    } else if (area == "ice") {
+        float x = w * 0.2f, y = h * 0.3f;
+        for (int i = 0; i < 5; ++i) {
+            float nx = x + w * 0.14f, ny = y + (rnd() - 0.3f) * h * 0.2f;
+            img.Line(x, y, nx, ny, w * 0.02f, p.Get("accent").WithAlpha(0.9f));
+            x = nx;
+            y = ny;
+        }
+        img.Speckle(seed + 5, 0.03f, p.Get("accent"), 0.3f, 0.8f);
+    } else {
+        float x = w * 0.15f, y = h * (0.4f + 0.2f * rnd());
+        for (int i = 0; i < 5; ++i) {
+            float nx = x + w * 0.15f, ny = y + (rnd() - 0.5f) * h * 0.2f;
+            img.Line(x, y, nx, ny, w * 0.07f, p.Get("accent").WithAlpha(0.25f));
+            img.Line(x, y, nx, ny, w * 0.03f, Mix(p.Get("accent"), Color::Hex(0xffe08a), 0.4f));
+            x = nx;
+            y = ny;
+        }
+    }
+}
+
 bool DrawTile(const std::map<std::string, AreaPalette>& palettes, std::string_view rest, PixelImage& img) {
     size_t slash = rest.find('/');
     if (slash == std::string_view::npos) return false;
@@ -175,6 +355,7 @@ bool DrawTile(const std::map<std::string, AreaPalette>& palettes, std::string_vi
     if (it == palettes.end()) return false;
     const AreaPalette& p = it->second;
     std::string_view kind = rest.substr(slash + 1);
+    std::string_view area = rest.substr(0, slash);
     uint32_t seed = Hash(rest);
     if (kind == "floor") {
         DrawFloor(img, p, seed, 1.0f);
@@ -190,6 +371,60 @@ bool DrawTile(const std::map<std::string, AreaPalette>& palettes, std::string_vi
         float w = static_cast<float>(img.width);
         img.FillRoundRect(w * 0.04f, w * 0.04f, w * 0.92f, w * 0.92f, w * 0.08f, p.Get("hidden").WithAlpha(0.55f));
         img.StrokeRoundRect(w * 0.04f, w * 0.04f, w * 0.92f, w * 0.92f, w * 0.08f, w * 0.035f, p.Get("accent").WithAlpha(0.8f));
+    } else if (kind == "floor2" || kind == "floor3") {
+        DrawFloor(img, p, seed, kind == "floor2" ? 0.96f : 1.0f);
+        if (kind == "floor3") DrawFloorDetail(img, p, area, seed);
+        else img.Speckle(seed + 11, 0.06f, p.Get("floorDark"), 0.3f, 0.7f);
+    } else if (kind == "hidden_top") {
+        DrawBricks(img, p, seed, false);
+        float w = static_cast<float>(img.width);
+        img.FillRect(0, 0, w, static_cast<float>(img.height), p.Get("hidden").WithAlpha(0.6f));
+    } else if (kind == "upperwall2") {
+        // A torch in its sconce.
+        DrawBricks(img, p, seed, false);
+        float w = static_cast<float>(img.width), h = static_cast<float>(img.height);
+        img.VerticalGradient(0, h * 0.7f, w, h * 0.3f, {0, 0, 0, 0}, {0, 0, 0, 0.45f});
+        Glow(img, w * 0.5f, h * 0.36f, w * 0.4f, p.Get("accent"), 0.8f);
+        img.FillRect(w * 0.46f, h * 0.42f, w * 0.08f, h * 0.32f, Color::Hex(0x3a2a1a));
+        img.FillEllipse(w * 0.5f, h * 0.34f, w * 0.08f, h * 0.12f, Color::Hex(0xffb040));
+        img.FillEllipse(w * 0.5f, h * 0.37f, w * 0.04f, h * 0.06f, Color::Hex(0xfff2c0));
+    } else if (kind == "wall_upper" || kind == "wall_lower") {
+        // Corner pieces end in a capstone.
+        DrawBricks(img, p, seed, true);
+        float w = static_cast<float>(img.width), h = static_cast<float>(img.height);
+        float y = kind == "wall_upper" ? 0 : h * 0.82f;
+        img.FillRoundRect(0, y, w, h * 0.18f, w * 0.2f, p.Get("wallDark"));
+        img.FillRoundRect(w * 0.12f, y + h * 0.02f, w * 0.76f, h * 0.14f, w * 0.15f, p.Get("wall"));
+    } else if (kind == "localdoor" || kind == "localdoor_open") {
+        // Drawn on the thin side wall: a door slab in the bricks, or the gap it leaves.
+        DrawBricks(img, p, seed, true);
+        float w = static_cast<float>(img.width), h = static_cast<float>(img.height);
+        if (kind == "localdoor") {
+            img.FillRoundRect(0, h * 0.12f, w, h * 0.76f, w * 0.3f, DoorWood(p, area));
+            for (float by : {0.25f, 0.7f}) img.FillRect(0, h * by, w, h * 0.05f, Color::Hex(0x2a2a30));
+            Glow(img, w * 0.5f, h * 0.5f, w * 0.9f, p.Get("accent"), 1.0f);
+            img.FillCircle(w * 0.5f, h * 0.5f, w * 0.25f, p.Get("accent"));
+        } else {
+            img.FillRoundRect(0, h * 0.12f, w, h * 0.76f, w * 0.3f, Color::Hex(0x050407));
+        }
+    } else if (kind == "door_left" || kind == "door_right" || kind == "door_left_open" || kind == "door_right_open") {
+        DrawDoorTile(img, p, area, seed, kind.substr(0, 9) == "door_left", kind.size() > 10 && kind.substr(kind.size() - 4) == "open");
+    } else if (kind == "stairs_up") {
+        DrawStairs(img, p, seed, false, false);
+    } else if (kind == "stairs_down_locked" || kind == "stairs_down_open") {
+        DrawStairs(img, p, seed, true, kind == "stairs_down_locked");
+    } else if (kind == "story_locked" || kind == "story_open") {
+        DrawChest(img, p, area, kind == "story_open");
+    } else if (kind == "flash" || kind == "flash_local") {
+        img.Clear({0, 0, 0, 0});
+        float w = static_cast<float>(img.width), h = static_cast<float>(img.height);
+        Color c = kind == "flash" ? p.Get("accent") : Mix(p.Get("accent"), Color::Hex(0xffffff), 0.5f);
+        Glow(img, w * 0.5f, h * 0.5f, std::min(w, h) * 0.5f, c, 1.0f);
+        for (int i = 0; i < 8; ++i) {
+            float a = i * 3.14159265f / 4.0f;
+            img.Line(w * 0.5f, h * 0.5f, w * (0.5f + 0.45f * std::cos(a)), h * (0.5f + 0.45f * std::sin(a)), w * 0.03f,
+                     c.WithAlpha(0.6f));
+        }
     } else if (kind == "upperwall") {
         DrawBricks(img, p, seed, false);
         img.VerticalGradient(0, img.height * 0.7f, static_cast<float>(img.width), img.height * 0.3f, {0, 0, 0, 0},

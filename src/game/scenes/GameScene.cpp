@@ -1,4 +1,12 @@
 #include "engine/platform/Localisation.h"
+#include "engine/gfx/Curve.h"
+#include "game/ui/StoryUI.h"
+#include "game/economy/RewardsManager.h"
+#include "game/dungeon/OpenDoorEffect.h"
+#include "game/dungeon/MoveKey.h"
+#include "game/dungeon/LocationInfo.h"
+#include "game/dungeon/Key.h"
+#include "game/combat/DungeonMessage.h"
 #include "game/audio/SoundManager.h"
 #include "game/combat/ArtefactsManager.h"
 #include "game/combat/FightManager.h"
@@ -22,6 +30,10 @@
 #include "game/economy/ShopManager.h"
 #include "game/economy/ShopSlot.h"
 #include "game/economy/TreasureManager.h"
+#include "game/anim/RectTransformFloat.h"
+#include "game/combat/SpecialEncountersManager.h"
+#include "game/economy/TreasureCatalogue.h"
+#include "game/online/AdsManager.h"
 #include "game/scenes/GameSession.h"
 #include "game/scenes/Ui.h"
 #include "game/scenes/WindowBuilder.h"
@@ -196,6 +208,7 @@ void GameSession::BuildGameScene(eng::Scene& scene, const AreaCatalogue& areas) 
     GameObject* tilesRoot = content->AddChild("Tiles");
     GameObject* wallsRoot = content->AddChild("Walls");
     GameObject* bridgeRoot = content->AddChild("Bridges");
+    GameObject* treasureImagesRoot = content->AddChild("TreasureImages");  // above tiles, below overlays
     GameObject* itemsRoot = content->AddChild("LocationItems");
     GameObject* keysRoot = content->AddChild("Keys");
     auto pivot = [&](const char* name, float canvasY) { return ui::Node(dungeon, name, 180, canvasY, 10, 1); };
@@ -222,6 +235,30 @@ void GameSession::BuildGameScene(eng::Scene& scene, const AreaCatalogue& areas) 
     areaManager->verticalMoveToLocation = controllers->AddComponent<VerticalMoveToLocation>();
     areaManager->verticalMoveToLocation->rt = content;
     areaManager->verticalMoveToLocation->SetEnabled(false);
+
+    // ---- Floor generation ----
+    controllers->AddComponent<SpecialEncountersManager>();
+    controllers->AddComponent<AdsManager>();
+    // On-tile treasure pictures: the pool object stays put on its tile, its child floats.
+    TreasureManager::instance->treasureImagesRoot = treasureImagesRoot;
+    TreasureManager::instance->treasureImageTemplate = [](GameObject* parent) {
+        GameObject* obj = parent->AddChild("TreasureImage");
+        obj->SetSize({110, 110});
+        GameObject* pic = obj->AddChild("Picture");
+        pic->SetSize({96, 96});
+        auto* floating = obj->AddComponent<RectTransformFloat>();
+        floating->tr = pic;
+        floating->imageRenderer = pic->AddComponent<eng::SpriteRenderer>();
+        floating->imageRenderer->preserveAspect = true;
+        return obj;
+    };
+    if (const TreasureCatalogue* treasures = areas.treasures) {
+        links->goldTreasures = treasures->goldTreasures;
+        links->goldManyTreasure = treasures->goldManyTreasure;
+        links->gemTreasure = treasures->gemTreasure;
+        links->treasureCrates = treasures->treasureCrates;
+    }
+    // ---- Floor generation (end) ----
 
     // Main menu.
     GameObject* menu = scene.CreateRoot("MainMenu");
@@ -277,6 +314,92 @@ void GameSession::BuildGameScene(eng::Scene& scene, const AreaCatalogue& areas) 
     eng::Button* accept = ui::MakeButton(legalPanel, "legal.accept", 248, 482, 118, 50, "", "gold", [legal] { legal->Accept(); });
     legal->AcceptText = ui::ButtonLabel(accept);
     ui::FadeWithPanel(legal->MenuWindow);
+
+    // ---- Exploration: keys, doors, locked message, review prompt (begin) ----
+    {
+        controllers->AddComponent<RewardsManager>();
+        areaManager->storyUI = controllers->AddComponent<StoryUI>();
+        areaManager->switchSectorMove->SetEnabled(false);  // runs only while a slide is on
+
+        GameObject* keyRest = keysRoot->AddChild("OriginalKeyHolder");
+        links->OriginalKeyHolder = keyRest;
+        // The HUD spot scales like the grid so a key keeps its size when it lands there.
+        GameObject* keyHolder = ui::Node(hud, "KeyHolder", 322, 46, 40, 40);
+        keyHolder->SetLocalScale({kGridScale, kGridScale, 1});
+        links->KeyHolder = keyHolder;
+        const eng::Curve& keyScale = eng::CurveLibrary::Get("keyFlight");
+        auto makeKey = [&](const std::string& name) {
+            GameObject* obj = keyRest->AddChild(name);
+            obj->SetSize({100, 100});
+            obj->sortOrder = 5;
+            auto* key = obj->AddComponent<Key>();
+            key->Animation = obj->AddComponent<Animation>();
+            key->OriginalKeyparent = keyRest;
+            GameObject* pic = obj->AddChild("Picture");
+            pic->SetSize({100, 100});
+            auto* sr = pic->AddComponent<eng::SpriteRenderer>();
+            sr->SetSprite({"emoji:🗝️"});
+            sr->preserveAspect = true;
+            auto* move = obj->AddComponent<MoveKey>();
+            move->key = key;
+            move->ScaleCurve = keyScale;
+            move->ScaleTransform = pic;
+            move->KeySpriteRenderer = sr;
+            move->SetEnabled(false);
+            key->MoveScript = move;
+            obj->SetActive(false);
+            return key;
+        };
+        for (int i = 0; i < 3; ++i) areaManager->LocalKeysCollection.push_back(makeKey("DoorKey" + std::to_string(i)));
+        for (int i = 0; i < 2; ++i) areaManager->ExitKeysCollection.push_back(makeKey("ExitKey" + std::to_string(i)));
+
+        GameObject* flash = content->AddChild("OpenDoorEffect");
+        flash->SetSize({150, 150});
+        flash->sortOrder = 6;
+        auto* flashEffect = flash->AddComponent<OpenDoorEffect>();
+        flashEffect->SpriteRenderer = flash->AddComponent<eng::SpriteRenderer>();
+        flashEffect->SpriteRenderer->SetSprite({"emoji:✨"});
+        flashEffect->SetEnabled(false);
+        flash->SetActive(false);
+        areaManager->openDoorEffect = flashEffect;
+
+        // Banner for dungeon messages, under the stats bar.
+        GameObject* banner = ui::Node(hud, "DungeonMessage", 180, 104, 340, 34);
+        ui::Fill(banner, "Back", 180, 104, 340, 34, Color::Hex(0x000000, 0.7f));
+        auto* message = controllers->AddComponent<DungeonMessage>();
+        message->banner = banner;
+        message->text = ui::Label(banner, "Text", 180, 104, 330, 30, "", 14, Color::Hex(0xfff2d6));
+        banner->SetActive(false);
+        links->dungeonMessage = message;
+
+        GameObject* windows = scene.CreateRoot("DungeonWindows");
+        windows->sortOrder = 15;
+        windows->SetSize({eng::kCanvasWidth, eng::kCanvasHeight});
+        ui::WindowOptions infoOptions;
+        auto* info = windows->AddComponent<LocationInfo>();
+        infoOptions.onClose = [info] { info->HideMessage(); };
+        info->LocationInfoWindow = ui::MakeWindow(windows, "locationInfo", 300, 220, MenuWindow::TweenType::fadeScale, infoOptions);
+        GameObject* infoPanel = info->LocationInfoWindow->content;
+        info->windowRT = infoPanel;
+        info->locationInfoText = ui::Label(infoPanel, "Text", 180, 300, 260, 90, Localisation::Get("message_key_info2"), 15);
+        info->closeBut1 = info->LocationInfoWindow->closeButton;
+        info->closeBut2 = ui::MakeButton(infoPanel, "locationInfo.ok", 180, 380, 120, 44, Localisation::Get("UI_ok"), "gold",
+                                         [info] { info->HideMessage(); }, 16);
+        ui::FadeWithPanel(info->LocationInfoWindow);
+        areaManager->locationLockedInfo = info;
+
+        ui::WindowOptions reviewOptions;
+        MenuWindow* review = ui::MakeWindow(windows, "review", 300, 220, MenuWindow::TweenType::fadeScale, reviewOptions);
+        ui::Label(review->content, "Text", 180, 290, 260, 70, Localisation::Get("UI_review"), 15);
+        ui::MakeButton(review->content, "review.rate", 180, 370, 140, 44, Localisation::Get("UI_ok"), "gold",
+                       [areaManager, review] {
+                           areaManager->SaveReviewInfo(0);
+                           review->Hide(0);
+                       }, 16);
+        ui::FadeWithPanel(review);
+        areaManager->reviewDialog = review;
+    }
+    // ---- Exploration (end) ----
 
     // Faders over everything; the game fader is also the dungeon's.
     Fader* gameFader = MakeFader(scene, "GameFader", 50);

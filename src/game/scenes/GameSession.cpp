@@ -21,8 +21,10 @@ GameSession::GameSession(const GameSessionOptions& options) {
     if (options.seeded) eng::Random::Seed(options.seed);
     store_ = std::make_unique<eng::KeyValueStore>(options.storeDir);
     LoadSave::store = store_.get();
-    if (!areas_.Load(options.dataDir + "/catalogues/areas.json"))
-        eng::Log::Error("the area catalogue could not be loaded; the dungeon stays empty");
+    if (!treasures_.Load(options.dataDir + "/catalogues/treasures.json"))
+        eng::Log::Error("the treasure catalogue has errors; treasure tables may stay empty");
+    if (!areas_.Load(options.dataDir + "/catalogues/areas.json", &treasures_))
+        eng::Log::Error("the area catalogue has errors; missing parts fall back to their defaults");
     eng::Localisation::Clear();
     eng::Localisation::Load(options.dataDir + "/i18n");
     eng::Localisation::SetLanguage("English");

@@ -4,6 +4,7 @@
 
 #include "engine/scene/Session.h"
 #include "game/dungeon/AreaCatalogue.h"
+#include "game/economy/TreasureCatalogue.h"
 
 namespace eng {
 class KeyValueStore;
@@ -40,6 +41,7 @@ public:
 private:
     std::unique_ptr<eng::KeyValueStore> store_;
     std::unique_ptr<eng::Session> session_;
+    TreasureCatalogue treasures_;  // before the areas, whose tables point into it
     AreaCatalogue areas_;
 };
 

@@ -55,6 +55,11 @@ public:
     float PixelsPerUnit() const override { return ppu_; }
 
     size_t cachedTextures() const { return textures_.size(); }
+    // Pictures and texts rasterised so far; steady frames should add none.
+    uint64_t uploads() const { return uploads_; }
+    // Draw calls and covered pixels of the last frame, for the benchmarks.
+    uint64_t drawCalls() const { return drawCalls_; }
+    double pixelsCovered() const { return pixelsCovered_; }
 
 private:
     struct CachedTexture {
@@ -84,6 +89,9 @@ private:
     float eventScaleX_ = 1, eventScaleY_ = 1;
     uint64_t drawnRevision_ = 0;
     int64_t frame_ = 0;
+    uint64_t uploads_ = 0;
+    uint64_t drawCalls_ = 0;
+    double pixelsCovered_ = 0;
     bool minimized_ = false;
     bool focused_ = true;
     bool ttfStarted_ = false;

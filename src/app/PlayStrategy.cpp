@@ -1,0 +1,105 @@
+#include "app/PlayStrategy.h"
+
+#include <map>
+
+namespace korvun {
+
+using nlohmann::json;
+
+namespace {
+
+bool InWindows(const json& state, const char* name) {
+    for (const auto& w : state["windows"])
+        if (w.is_string() && w.get_ref<const std::string&>() == name) return true;
+    return false;
+}
+
+// Lower is done first: pick up what lies around, then fight, then leave, then explore.
+int Priority(const json& t) {
+    const std::string c = t["contains"], s = t["state"];
+    if (!t["interactable"].get<bool>()) return -1;
+    if (s == "enabled") return 5;
+    if (s != "shown") return -1;
+    if (c == "Key") return 1;
+    if (c == "treasure") return 2;
+    if (c == "monster") return 3;
+    if (c == "stairsOrChest" && t["unlocked"].get<bool>()) return 4;
+    return -1;
+}
+
+}  // namespace
+
+bool PlayStrategy::Step(const json& state) {
+    const json& dungeon = state["dungeon"];
+    const int sector = dungeon["ActualSector"]["Index"];
+    const json* best = nullptr;
+    int bestPriority = 100;
+    // Work left per sector decides which open door to take.
+    std::map<int, int> work;
+    const json* doors[2] = {nullptr, nullptr};
+    for (const auto& t : dungeon["tiles"]) {
+        const int p = Priority(t);
+        if (p >= 0) ++work[t["sector"].get<int>()];
+        if (t["sector"] != sector) continue;
+        if (p >= 0 && p < bestPriority) {
+            best = &t;
+            bestPriority = p;
+        }
+        const std::string c = t["contains"];
+        if ((c == "localDoorLeft" || c == "localDoorRight") && t["state"] == "shown" && t["unlocked"].get<bool>())
+            doors[c == "localDoorRight" ? 1 : 0] = &t;
+    }
+    if (!best) {
+        // Nothing here: go towards the side with work left, else away from where we came from.
+        const json* door = nullptr;
+        for (int side = 0; side < 2 && !door; ++side) {
+            const int target = sector + (side ? 1 : -1);
+            if (doors[side] && work[target] > 0) door = doors[side];
+        }
+        for (int side = 0; side < 2 && !door; ++side)
+            if (doors[side] && sector + (side ? 1 : -1) != lastSector_) door = doors[side];
+        if (!door) door = doors[0] ? doors[0] : doors[1];
+        if (!door) return false;
+        best = door;
+        lastSector_ = sector;
+    }
+    run_("tap-tile " + std::to_string(best->at("row").get<int>()) + " " + std::to_string(best->at("column").get<int>()));
+    run_("advance 0.7");
+    return true;
+}
+
+PlayStrategy::Result PlayStrategy::PlayDungeon(int maxSteps) {
+    Result r;
+    int idle = 0, lastFloor = -1;
+    while (r.steps < maxSteps) {
+        const json state = run_("state");
+        if (state["dungeon"].is_null()) {
+            if (InWindows(state, "mainMenu")) {
+                r.left = true;
+                return r;
+            }
+            run_("advance 0.5");  // a fade between floors or out of the dungeon
+            if (++idle > 20) break;
+            continue;
+        }
+        const int floor = state["globals"]["actualDungeonFloor"];
+        if (floor != lastFloor) {
+            lastFloor = floor;
+            ++r.floorsSeen;
+        }
+        if (Step(state)) {
+            idle = 0;
+            ++r.steps;
+            continue;
+        }
+        run_("advance 0.5");  // let delayed taps, flights and slides finish
+        if (++idle > 20) {
+            r.stuck = "nothing to tap on floor " + std::to_string(floor);
+            return r;
+        }
+    }
+    if (r.stuck.empty()) r.stuck = "step limit";
+    return r;
+}
+
+}  // namespace korvun
