@@ -1,9 +1,11 @@
 #include "game/combat/InGameMenu.h"
 
+#include "engine/gfx/Image.h"
 #include "engine/gfx/Text.h"
 #include "engine/platform/Localisation.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/Globals.h"
+#include "game/ui/MainMenu.h"
 
 namespace korvun {
 
@@ -19,6 +21,8 @@ void InGameMenu::Refresh() {
         statsText->SetText("<color=#ff6b6b>HP " + std::to_string(ps.HP[hero]) + "</color>   <color=#ffd166>STR " +
                            std::to_string(ps.strength[hero]) + "</color>   " + eng::Localisation::Get("UI_level") + " " +
                            std::to_string(ps.level[hero]));
+    if (heroIcon && MainMenu::instance && hero < MainMenu::instance->heroFigures.size())
+        heroIcon->SetSprite({MainMenu::instance->heroFigures[hero]});
     if (floorText)
         floorText->SetText(eng::Localisation::Get("UI_floor") + " " + std::to_string(Globals::actualDungeonFloor));
 }

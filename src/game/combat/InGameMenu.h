@@ -4,6 +4,7 @@
 
 namespace eng {
 class Text;
+class Image;
 }
 
 namespace korvun {
@@ -14,6 +15,7 @@ public:
     eng::GameObject* root = nullptr;
     eng::Text* floorText = nullptr;
     eng::Text* statsText = nullptr;
+    eng::Image* heroIcon = nullptr;  // the selected hero's figure
     void ToggleInGameMenu(bool _show);
     void Refresh();
     // The floor banner shown when a floor starts.

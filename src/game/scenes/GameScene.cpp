@@ -287,7 +287,7 @@ void GameSession::BuildGameScene(eng::Scene& scene, const AreaCatalogue& areas) 
     inGameMenu->statsText = ui::Label(hud, "Stats", 180, 32, 330, 26, "", 16, Color{1, 1, 1, 1}, true);
     inGameMenu->floorText = ui::Label(hud, "Floor", 180, 62, 330, 22, "", 14, Color::Hex(0xd9c7f0));
     ui::Picture(hud, "BottomBar", 180, 608, 348, 56, "ui:bar");
-    ui::Picture(hud, "HeroIcon", 40, 608, 44, 44, "emoji:🤺");
+    inGameMenu->heroIcon = ui::Picture(hud, "HeroIcon", 40, 608, 44, 44, "emoji:🤺");
     ui::MakeButton(hud, "hud.leave", 290, 608, 120, 44, Localisation::Get("UI_leave"), "red",
                    [] { GameManager::instance->FinishGame(); }, 16);
     hud->SetActive(false);
