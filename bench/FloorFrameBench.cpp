@@ -1,6 +1,8 @@
 // One frame of a full floor: three sectors' worth of revealed tiles, updated and drawn offscreen.
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <filesystem>
 
 #include "app/App.h"
@@ -15,7 +17,7 @@ namespace {
 
 // A floor of three sectors with every tile revealed; `draw` adds a forced offscreen render.
 void FloorFrame(benchmark::State& state, bool draw, int width = 0, int height = 0) {
-    const std::string dir = (std::filesystem::temp_directory_path() / "korvun-floor-bench").string();
+    const std::string dir = bench_support::StoreDir() + "/floor";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     eng::Log::quiet = true;

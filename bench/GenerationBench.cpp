@@ -1,6 +1,8 @@
 // Cost of generating one floor (AreaManager::PlayDungeon) on the built game scene, logic only.
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -16,21 +18,7 @@
 
 namespace {
 
-// One store folder per process, removed at exit.
-const std::string& StoreDir() {
-    static const std::string dir = [] {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "korvun-genbench-XXXXXX").string();
-        const char* made = mkdtemp(tmpl.data());
-        return std::string(made ? made : "/tmp/korvun-genbench");
-    }();
-    static const struct Cleanup {
-        ~Cleanup() {
-            std::error_code ec;
-            std::filesystem::remove_all(dir, ec);
-        }
-    } cleanup;
-    return dir;
-}
+using bench_support::StoreDir;
 
 void BM_PlayDungeon(benchmark::State& state) {
     eng::Log::quiet = true;

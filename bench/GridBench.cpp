@@ -1,6 +1,8 @@
 // Cost of building the dungeon grid (AreaManager::Init, 3x3 sectors of 8x6 tiles).
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -15,22 +17,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// One store folder per process, so no player data is shared with anything else.
-const std::string& StoreDir() {
-    static const std::string dir = [] {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "korvun-gridbench-XXXXXX").string();
-        const char* made = mkdtemp(tmpl.data());
-        return std::string(made ? made : "/tmp/korvun-gridbench");
-    }();
-    // Removed at exit, so runs leave no player stores behind.
-    static const struct Cleanup {
-        ~Cleanup() {
-            std::error_code ec;
-            std::filesystem::remove_all(dir, ec);
-        }
-    } cleanup;
-    return dir;
-}
+using bench_support::StoreDir;
 
 korvun::AppOptions GameSceneOptions() {
     korvun::AppOptions o;

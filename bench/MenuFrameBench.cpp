@@ -1,6 +1,8 @@
 // One frame of logic plus a forced offscreen draw: at the main menu, and with the dungeon floor shown.
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -13,21 +15,7 @@
 
 namespace {
 
-const std::string& StoreDir() {
-    static const std::string dir = [] {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "korvun-menubench-XXXXXX").string();
-        const char* made = mkdtemp(tmpl.data());
-        return std::string(made ? made : "/tmp/korvun-menubench");
-    }();
-    // Removed at exit, so runs leave no player stores behind.
-    static const struct Cleanup {
-        ~Cleanup() {
-            std::error_code ec;
-            std::filesystem::remove_all(dir, ec);
-        }
-    } cleanup;
-    return dir;
-}
+using bench_support::StoreDir;
 
 korvun::AppOptions MenuOptions() {
     korvun::AppOptions o;

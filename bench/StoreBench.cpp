@@ -2,6 +2,8 @@
 // The store lives under the temp directory (TMPDIR), so the flush figures are those of its disk.
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -30,21 +32,7 @@ constexpr int kTutorial = 12;
 constexpr int kShopStock = 6;
 constexpr int kQuestSlots = 3;
 
-const std::string& StoreDir() {
-    static const std::string dir = [] {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "korvun-storebench-XXXXXX").string();
-        const char* made = mkdtemp(tmpl.data());
-        return std::string(made ? made : "/tmp/korvun-storebench");
-    }();
-    // Destroyed before `dir`: the store is the benchmark's own and goes at exit.
-    static const struct Cleanup {
-        ~Cleanup() {
-            std::error_code ec;
-            std::filesystem::remove_all(dir, ec);
-        }
-    } cleanup;
-    return dir;
-}
+using bench_support::StoreDir;
 
 // A record with every key present, written through the save operations and flushed.
 void FillStore(eng::KeyValueStore& store) {
