@@ -62,18 +62,18 @@ void FloorFrame(benchmark::State& state, bool draw, int width = 0, int height = 
     }
     state.counters["drawCalls"] = static_cast<double>(app.backend().drawCalls());
     state.counters["screensCovered"] =
-        app.backend().pixelsCovered() / (static_cast<double>(width ? width : 540) * (height ? height : 960));
+        app.backend().pixelsCovered() / (static_cast<double>(width ? width : 405) * (height ? height : 720));
     state.counters["uploadsPerFrame"] =
         static_cast<double>(app.backend().uploads() - uploadsBefore) / static_cast<double>(state.iterations());
     std::filesystem::remove_all(dir);
 }
 void BM_FloorFrame(benchmark::State& state) { FloorFrame(state, true); }
 void BM_FloorStepOnly(benchmark::State& state) { FloorFrame(state, false); }
-// The desktop window's default size.
-void BM_FloorFrameWindowSize(benchmark::State& state) { FloorFrame(state, true, 405, 720); }
+// A larger frame, as on a HiDPI window, for reference.
+void BM_FloorFrameLarge(benchmark::State& state) { FloorFrame(state, true, 540, 960); }
 BENCHMARK(BM_FloorFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorStepOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FloorFrameWindowSize)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorFrameLarge)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

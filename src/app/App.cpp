@@ -28,8 +28,9 @@ std::string App::DefaultDataDir() { return eng::Paths::FindDataDir(KORVUN_INSTAL
 App::App(const AppOptions& options) {
     eng::BackendOptions bo;
     bo.headless = options.headless;
-    bo.width = options.width > 0 ? options.width : (options.headless ? 540 : 405);
-    bo.height = options.height > 0 ? options.height : (options.headless ? 960 : 720);
+    // Offscreen frames have the window's default size, so screenshots show what a player sees.
+    bo.width = options.width > 0 ? options.width : 405;
+    bo.height = options.height > 0 ? options.height : 720;
     backend_ = std::make_unique<eng::SdlBackend>(bo);
     if (options.headless) eng::UrlOpener::enabled = false;
 
