@@ -13,6 +13,7 @@
 #include "engine/time/Time.h"
 #include "game/combat/InGameMenu.h"
 #include "game/combat/MonsterLocation.h"
+#include "game/core/GameManager.h"
 #include "game/core/Globals.h"
 #include "game/dungeon/Area.h"
 #include "game/dungeon/AreaManager.h"
@@ -162,10 +163,7 @@ json Driver::State() {
     if (MainMenu::instance && IsActive(MainMenu::instance->root)) windows.push_back("mainMenu");
     if (InGameMenu::instance && IsActive(InGameMenu::instance->root)) windows.push_back("inGameMenu");
     if (DungeonShown()) windows.push_back("dungeon");
-    if (AreaManager::instance && MainMenu::instance) {
-        // Only the controllers that exist are asked.
-    }
-    auto* legal = MainMenu::instance ? MainMenu::instance->gameObject()->GetComponent<LegalNotice>() : nullptr;
+    auto* legal = GameManager::instance ? GameManager::instance->LegalNoticeWindow : nullptr;
     if (legal && legal->shown()) windows.push_back("legalNotice");
 
     json globals = {
@@ -223,7 +221,7 @@ json Driver::Buttons() {
     return {{"ok", true}, {"buttons", list}};
 }
 
-json Driver::Tap(float x, float y, const std::string&) {
+json Driver::Tap(float x, float y) {
     eng::Session& s = app_.session();
     eng::GameObject* hitObj = s.HitTest({x, y});
     std::string hit;
@@ -270,7 +268,7 @@ json Driver::Run(const std::string& line) {
         if (id.empty()) return Error("usage: tap ID");
         json b = Buttons();
         for (const auto& e : b["buttons"])
-            if (e["id"] == id) return Tap(e["x"].get<float>(), e["y"].get<float>(), id);
+            if (e["id"] == id) return Tap(e["x"].get<float>(), e["y"].get<float>());
         return Error("no target " + id + " would take a tap now");
     }
     if (cmd == "tap-tile") {
@@ -282,12 +280,12 @@ json Driver::Run(const std::string& line) {
         eng::GameObject* tile = am->FindLocation(r, c)->gameObject();
         if (!tile->activeInHierarchy()) return Error("tile is not in use on this floor");
         eng::Vec2 p = tile->CanvasRect().Center();
-        return Tap(p.x, p.y, "tile." + std::to_string(r) + "." + std::to_string(c));
+        return Tap(p.x, p.y);
     }
     if (cmd == "tap-at") {
         float x = 0, y = 0;
         if (!(in >> x >> y)) return Error("usage: tap-at X Y");
-        return Tap(x, y, {});
+        return Tap(x, y);
     }
     if (cmd == "key") {
         std::string k;

@@ -18,7 +18,7 @@ public:
 
 private:
     nlohmann::json Buttons();
-    nlohmann::json Tap(float x, float y, const std::string& expectId);
+    nlohmann::json Tap(float x, float y);
     App& app_;
     bool quit_ = false;
 };
