@@ -116,6 +116,14 @@ json PlayerStatsJson(const PlayerStats& p) {
     };
 }
 
+// The selected hero's record entries.
+json HeroJson(const PlayerStats& p) {
+    const size_t i = static_cast<size_t>(std::clamp(p.selectedChar, 1, Globals::NumberOfCharacters) - 1);
+    return {{"number", p.selectedChar}, {"level", p.level[i]},      {"exp", p.exp[i]},
+            {"HP", p.HP[i]},            {"strength", p.strength[i]}, {"initiative", p.initiative[i]},
+            {"gold", p.gold[i]},        {"finishedDungeon", p.finishedDungeon[i]}};
+}
+
 json SectorJson(const Sector* s) {
     if (!s) return nullptr;
     return {{"Index", s->Index}, {"StartingRow", s->StartingRow}, {"StartingCollumn", s->StartingCollumn},
@@ -200,6 +208,7 @@ json Driver::State() {
             {"windows", windows},
             {"globals", globals},
             {"dungeon", DungeonJson()},
+            {"hero", HeroJson(Globals::playerStats)},
             {"playerStats", PlayerStatsJson(Globals::playerStats)},
             {"messages", json::array()}};
 }
