@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/Log.h"
+#include "game/combat/MonsterCatalogue.h"
 #include "game/dungeon/AreaCatalogue.h"
 #include "game/economy/TreasureCatalogue.h"
 
@@ -60,6 +61,31 @@ bool CheckData(const std::string& dataDir) {
             if (u != 0 && (u < 2 || u > 4)) {
                 std::printf("%s: areas[%zu].dungeons[%zu].unlockCharacter: hero %d cannot be unlocked\n", areasFile.c_str(),
                             i, d, u);
+                good = false;
+            }
+        }
+    }
+    const std::string monstersFile = dataDir + "/catalogues/monsters.json";
+    MonsterCatalogue monsters;
+    if (!monsters.Load(monstersFile)) good = false;
+    if (!monsters.Resolve(areas, areasFile)) good = false;
+    for (size_t i = 0; i < areas.areas.size(); ++i) {
+        const Area& a = *areas.areas[i];
+        // Every dungeon of the area needs a kind that may appear in it, or floors fall back to
+        // the first listed kind.
+        for (size_t d = 0; d < a.LocationDefinitions.size(); ++d) {
+            const int dungeon = static_cast<int>(d + 1);
+            int weight = 0;
+            for (const Monster* m : a.monsterTemplates)
+                if (m->minDungeon <= dungeon && dungeon <= m->maxDungeon) weight += m->weight;
+            if (weight <= 0) {
+                std::printf("%s: area \"%s\": no monster with a positive weight may appear in dungeon %d\n",
+                            monstersFile.c_str(), a.key.c_str(), dungeon);
+                good = false;
+            }
+            if (a.LocationDefinitions[d].BossMonsters.empty()) {
+                std::printf("%s: areas[%zu].dungeons[%zu].bosses: expected at least one boss of %s\n", areasFile.c_str(), i,
+                            d, monstersFile.c_str());
                 good = false;
             }
         }

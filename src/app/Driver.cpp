@@ -12,6 +12,7 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/time/Time.h"
 #include "game/combat/InGameMenu.h"
+#include "game/combat/Monster.h"
 #include "game/combat/MonsterLocation.h"
 #include "game/core/GameManager.h"
 #include "game/core/Globals.h"
@@ -152,10 +153,13 @@ json DungeonJson() {
                              {"state", StateName(t->state)},
                              {"interactable", t->interactable},
                              {"locks", t->locksCount},
-                             {"key", t->HoldsKey != nullptr || (t->contains == Location::Contains::monster && t->monsterLocation && t->monsterLocation->holdsKey)},
+                             {"key", t->HoldsKey != nullptr || (t->contains == Location::Contains::monster && t->monsterLocation && t->monsterLocation->HoldsKey)},
                              {"unlocked", t->Unlocked}};
                 if (t->contains == Location::Contains::monster && t->monsterLocation)
-                    tile["monster"] = {{"HP", t->monsterLocation->HP}, {"strength", t->monsterLocation->strength}};
+                    tile["monster"] = {{"HP", t->monsterLocation->monsterHP},
+                                      {"strength", t->monsterLocation->monsterStrength},
+                                      {"boss", t->monsterLocation->boss},
+                                      {"monsterIndex", t->monsterLocation->monster ? t->monsterLocation->monster->monsterIndex : 0}};
                 tiles.push_back(tile);
             }
     }

@@ -184,7 +184,7 @@ TEST_F(ExplorationTest, AMonsterDropsItsKeyWhichCanBePicked) {
     Location* m = At(2, 2);
     m->contains = C::monster;
     m->monsterLocation->InitForGame(m, true, false);
-    m->monsterLocation->holdsKey = k;
+    m->monsterLocation->HoldsKey = k;
     Reveal(2, 2);
     m->LocationClicked();
     Run(0.7f);

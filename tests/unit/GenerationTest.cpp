@@ -76,7 +76,7 @@ struct GenerationTest : ::testing::Test {
     int SectorCarrying(const Key* key) const {
         for (auto& row : am->hexaTiles)
             for (Location* t : row)
-                if (t->contains == Contains::monster && t->monsterLocation->holdsKey == key) return t->Sector;
+                if (t->contains == Contains::monster && t->monsterLocation->HoldsKey == key) return t->Sector;
         return -1;
     }
 };

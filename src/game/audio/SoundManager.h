@@ -33,6 +33,14 @@ public:
     void PlaySoundDialogStarter() {}
     void PlaySoundChest() {}
     void PlaySoundDoorOpen(const std::string& _clip) { (void)_clip; }
+    // The hero's sounds; the sound manager fills these in.
+    void PlaySoundLevelUp() {}
+    void PlaySoundBlock() {}
+    void PlaySoundHit(const std::string& _hitClip, float _volumeKoef) {
+        (void)_hitClip;
+        (void)_volumeKoef;
+    }
+    void PlaySoundPlayerDied() {}
     bool initialised = false;
 };
 

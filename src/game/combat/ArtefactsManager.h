@@ -1,10 +1,12 @@
 #pragma once
 #include "engine/gfx/Curve.h"
 #include "engine/scene/Component.h"
+#include "game/combat/ArtefactPower.h"
 #include "game/core/SingleInstance.h"
 
 namespace korvun {
 
+class Artefact;
 class Location;
 class MonsterLocation;
 
@@ -20,6 +22,17 @@ public:
     void ActionsPerTurn(bool _fromFight) { (void)_fromFight; }
     void CheckArtefactsWhenLocationShown(Location* _location) { (void)_location; }
     void FireClickableArtefact(MonsterLocation* _monster) { (void)_monster; }
+    // Hooks around the hero's blow on a monster; the artefact engine fills these in.
+    void CheckArtefactsBeforePlayersAttack(MonsterLocation* _monster) { (void)_monster; }
+    void CheckArtefactsAfterPlayersAttack(MonsterLocation* _monster) { (void)_monster; }
+    void CheckArtefactsAfterMonsterDies(MonsterLocation* _monster) { (void)_monster; }
+    // Hooks around a monster's blow on the hero; the artefact engine fills these in.
+    void CheckArtefactsBeforePlayersBeingHit(MonsterLocation* _monster) { (void)_monster; }
+    void CheckArtefactsAfterPlayersBeingHit(MonsterLocation* _monster) { (void)_monster; }
+    // Takes back strength an artefact added for one exchange; the artefact engine fills this in.
+    void CheckAddedStrength() {}
+    // The first of the selected hero's slots 1 to 4 holding an owned artefact with this power.
+    Artefact* DoIHaveArfetact(ArtefactPower _artefactType) const;
 };
 
 }  // namespace korvun

@@ -8,6 +8,12 @@ namespace korvun {
 class GameOverMenu : public eng::Component, public SingleInstance<GameOverMenu> {
 public:
     void InitForGame() {}
+    // Opens the window; its buttons and revivals come with the game-over window itself.
+    void Show(float _delay) {
+        (void)_delay;
+        showing = true;
+    }
+    bool showing = false;
 };
 
 }  // namespace korvun

@@ -1,112 +1,194 @@
 #include "game/combat/MonsterLocation.h"
 
-#include <array>
+#include <algorithm>
+#include <cmath>
 
+#include "engine/platform/Localisation.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Random.h"
+#include "game/anim/Animation.h"
+#include "game/anim/ParticleController.h"
+#include "game/anim/ParticlesManager.h"
+#include "game/combat/ArtefactsManager.h"
+#include "game/combat/DungeonMessage.h"
 #include "game/combat/FightManager.h"
+#include "game/combat/Monster.h"
+#include "game/combat/MonsterAnimator.h"
+#include "game/combat/MonstersManager.h"
+#include "game/combat/Player.h"
+#include "game/combat/SpecialEncounter.h"
+#include "game/combat/SpecialEncountersManager.h"
 #include "game/core/Calculations.h"
 #include "game/core/Globals.h"
+#include "game/core/Helpers.h"
 #include "game/core/ObjectLinks.h"
+#include "game/dungeon/Area.h"
 #include "game/dungeon/AreaManager.h"
 #include "game/dungeon/Key.h"
 #include "game/dungeon/Location.h"
 #include "game/dungeon/LocationItems.h"
+#include "game/economy/LocalQuestManager.h"
 #include "game/economy/Treasure.h"
 
 namespace korvun {
 
 namespace {
-constexpr std::array<const char*, 3> kFigures{"emoji:🐀", "emoji:🦇", "emoji:🕷️"};
 
-void LockAround(const Location* l, bool lock) {
-    AreaManager* am = AreaManager::instance;
-    if (!am || !l) return;
-    const int32_t r = l->row, c = l->column;
-    for (auto [rr, cc] : std::array<std::pair<int32_t, int32_t>, 4>{{{r + 1, c}, {r, c - 1}, {r, c + 1}, {r - 1, c}}}) {
-        if (lock)
-            am->LockLocation(rr, cc);
-        else
-            am->UnLockLocation(rr, cc);
-    }
+// One world unit of the original layout in the grid's units (a tile is 150 across).
+constexpr float kWorldUnit = 20.0f;
+
+void QueueMessage(const std::string& _text, int _reward) {
+    if (ObjectLinks::instance && ObjectLinks::instance->dungeonMessage)
+        ObjectLinks::instance->dungeonMessage->Show(_text, _reward);
 }
+
 }  // namespace
 
-void MonsterLocation::InitForGame(Location* _location, bool, bool _boss) {
-    location = _location;
-    holdsKey = nullptr;
-    boss = _boss;
-    monster = nullptr;
-    if (!figure) {
-        eng::GameObject* obj = gameObject()->AddChild("Figure");
-        obj->SetSize({110, 110});
-        figure = obj->AddComponent<eng::Image>();
-        figure->preserveAspect = true;
-    }
-    const int pick = eng::Random::Range(0, static_cast<int>(kFigures.size()));
-    figure->SetSprite({_boss ? "emoji:👹" : kFigures[static_cast<size_t>(pick)]});
-    figure->gameObject()->SetActive(false);
-    const int32_t row = _location ? _location->row : 0, column = _location ? _location->column : 0;
-    strength = Calculations::EnemyStrength(nullptr, row, column, _boss);
-    HP = Calculations::EnemyHP(nullptr, row, column, _boss);
-    alive = true;
-    if (monsterHPText) monsterHPText->SetText(std::to_string(HP));
-    if (monsterStrengthText) monsterStrengthText->SetText(std::to_string(strength));
+void MonsterLocation::SetStunnedFor(int _value) {
+    _stunnedForTimes = _value;
+    SetRedText();
 }
 
-void MonsterLocation::Reset() {
-    if (statsRoot) statsRoot->SetActive(false);
-    if (redText) redText->SetText("");
-    if (SEImage) SEImage->SetEnabled(false);
-    if (figure) figure->gameObject()->SetActive(false);
-    gameObject()->SetActive(true);
-    alive = false;
+void MonsterLocation::SetPoisoned(bool _value) {
+    _poisoned = _value;
+    SetRedText();
+}
+
+void MonsterLocation::SetRedText() {
+    if (!redText) return;
+    std::string text;
+    if (_poisoned) text = eng::Localisation::Get("UI_poisoned");
+    if (_stunnedForTimes > 1) {
+        if (!text.empty()) text += "\n";
+        text += eng::Localisation::Get("UI_stunned") + " " + std::to_string(_stunnedForTimes - 1);
+    }
+    redText->SetText(text);
+    redText->gameObject()->SetActive(!text.empty());
+}
+
+void MonsterLocation::InitForGame(Location* _location, bool _dungeon, bool _boss) {
+    if (_location) location = _location;
+    HoldsKey = nullptr;
+    boss = _boss;
     monster = nullptr;
-    holdsKey = nullptr;
-    boss = false;
+    const LocationDef* def = Globals::ActualLocationDef;
+    MonstersManager* mm = MonstersManager::instance;
+    if (_boss && def && !def->BossMonsters.empty() && mm) {
+        const Monster* kind = def->BossMonsters[static_cast<size_t>(eng::Random::Range(0, static_cast<int>(def->BossMonsters.size())))];
+        monster = mm->GetMonsterInstance(kind);
+    }
+    if (!monster && Globals::actualMenuArea && Globals::actualMenuArea->area)
+        monster = Globals::actualMenuArea->area->FindMonsterByWeight(_dungeon, _boss);
+    if (monster && location) {
+        eng::GameObject* f = monster->gameObject();
+        f->SetPosition(location->gameObject()->position());
+        eng::Vec3 p = f->localPosition();
+        p.y -= 0.5f * kWorldUnit;
+        f->SetLocalPosition(p);
+        monster->assigned = true;
+    }
+    const int32_t row = location ? location->row : 0, column = location ? location->column : 0;
+    monsterStrength = Calculations::EnemyStrength(monster, row, column, _boss);
+    monsterHP = Calculations::EnemyHP(monster, row, column, _boss);
+    monsterInitiative = Calculations::EnemyInitiative(monster, row, column, _boss);
+    monsterInitialHP = monsterHP;
+    RefreshStats(false, false);
+    SetStunnedFor(0);
+    SetPoisoned(false);
+    hitCount = 0;
+}
+
+void MonsterLocation::RefreshStats(bool _withAnimation, bool _show) {
+    if (_show && statsRoot && !statsRoot->activeSelf()) statsRoot->SetActive(true);
+    if (monsterStrengthText) monsterStrengthText->SetText(Helpers::NumberToString(monsterStrength));
+    if (monsterHPText) monsterHPText->SetText(Helpers::NumberToString(monsterHP));
+    if (monsterStatsAnim) {
+        monsterStatsAnim->Rewind();
+        if (statsRoot) statsRoot->SetLocalScale({1, 1, 1});
+        if (_withAnimation) monsterStatsAnim->Play("monsterStatsPop");
+    }
+}
+
+void MonsterLocation::ShowOverlay() {
+    gameObject()->SetActive(true);
+    if (location && location->locationItems) location->locationItems->gameObject()->SetActive(true);
 }
 
 void MonsterLocation::ShowMonster() {
-    if (!alive) return;
-    if (location && location->locationItems) location->locationItems->gameObject()->SetActive(true);
     if (statsRoot) statsRoot->SetActive(true);
-    if (monsterHPText) monsterHPText->SetText(std::to_string(HP));
-    if (monsterStrengthText) monsterStrengthText->SetText(std::to_string(strength));
-    if (figure) {
-        eng::GameObject* f = figure->gameObject();
+    ShowOverlay();
+    if (monster) {
+        eng::GameObject* f = monster->gameObject();
         const eng::Vec3 s = f->localScale();
-        const float x = location && location->column == 0 ? 1.0f : -1.0f;
-        f->SetLocalScale({x * (s.x < 0 ? -s.x : s.x), s.y, s.z});
+        const float x = std::fabs(s.x) * (location && location->column == 0 ? 1.0f : -1.0f);
+        f->SetLocalScale({x, s.y, s.z});
         f->SetActive(true);
+        if (monster->animator) monster->animator->ResetToDefault();
     }
-    LockAround(location, true);
+    if (MonstersManager::instance) MonstersManager::instance->LockUnlockLocationsAround(location, true);
+    if (boss) QueueMessage(eng::Localisation::Get("UI_boss"), 0);
 }
 
-void MonsterLocation::ShowSpecialEncounter(SpecialEncounter*) {
-    if (statsRoot) statsRoot->SetActive(false);
-    if (location && location->locationItems) location->locationItems->gameObject()->SetActive(true);
+void MonsterLocation::WasHit(bool _playerAttacks, FinishedAttack _callback, bool _useArtefacts, float _percentOfMonsterHP) {
+    if (!monster) {
+        fighting = false;
+        if (_callback) _callback();
+        return;
+    }
+    StartSequence(HitSequence(_playerAttacks, std::move(_callback), _useArtefacts, _percentOfMonsterHP));
 }
 
-void MonsterLocation::ShowSpriteWatchAd() {
-    if (statsRoot) statsRoot->SetActive(false);
-    if (location && location->locationItems) location->locationItems->gameObject()->SetActive(true);
+eng::Sequence MonsterLocation::HitSequence(bool _playerAttacks, FinishedAttack _callback, bool _useArtefacts,
+                                           float _percentOfMonsterHP) {
+    FightManager* fight = FightManager::instance;
+    ArtefactsManager* artefacts = ArtefactsManager::instance;
+    if (_playerAttacks && fight) fight->fighting = true;
+    if (_useArtefacts && artefacts) artefacts->CheckArtefactsBeforePlayersAttack(this);
+    int strength = _useArtefacts ? Globals::actualPlayersStrength
+                                 : static_cast<int>(std::nearbyint(_percentOfMonsterHP / 100.0f * static_cast<float>(monsterInitialHP)));
+    if (strength <= 0) strength = 1;
+    Globals::playerStats.totalDamageDealt += strength;
+    if (_playerAttacks) PlayPlayerAttackAnimation();
+    co_await eng::Wait(0.05f);
+    monsterHP = std::max(0, monsterHP - strength);
+    if (MonstersManager* mm = MonstersManager::instance)
+        mm->ShowHitInfo(location, strength, "", true, mm->hitColor, true);
+    ++hitCount;
+    if (monsterHPText) monsterHPText->SetText(Helpers::NumberToString(monsterHP));
+    if (_useArtefacts && artefacts) artefacts->CheckArtefactsAfterPlayersAttack(this);
+    if (_playerAttacks) co_await eng::Wait(0.25f);
+    if (monsterHP <= 0 && _useArtefacts && artefacts) artefacts->CheckArtefactsAfterMonsterDies(this);
+    FinishAttackOnMonster();
+    if (_callback) _callback();
+}
+
+void MonsterLocation::FinishAttackOnMonster() {
+    if (monsterHP > 0) return;
+    if (Player* player = Player::instance; player && player->HP > 0) player->GainExperience(hitCount);
+    Die();
 }
 
 void MonsterLocation::Die() {
-    if (!alive || !location) return;
+    if (!monster || !location) return;
     Location* tile = location;
-    LockAround(tile, false);
+    if (ParticlesManager* pm = ParticlesManager::instance) pm->PlayParticle(pm->monsterDeathPS, gameObject()->position());
+    if (MonstersManager::instance) MonstersManager::instance->LockUnlockLocationsAround(tile, false);
     const bool wasBoss = boss;
-    Key* key = holdsKey;
+    Key* key = HoldsKey;
+    Monster* figure = monster;
     ++Globals::monstersKilled;
     ++Globals::playerStats.totalMonstersKilled;
+    fighting = false;
     if (FightManager::instance) FightManager::instance->fighting = false;
-    tile->Clear(false);  // resets this holder too
+    tile->Clear(false);  // resets this overlay too
     bool showAgain = false;
     if (wasBoss) {
         tile->contains = Location::Contains::treasure;
         tile->interactable = true;
+        if (tile->TileImage) tile->TileImage->raycastTarget = true;
         tile->Unlocked = true;
+        if (AreaManager::instance && AreaManager::instance->ChestUnlockedEffect)
+            AreaManager::instance->ChestUnlockedEffect->PlayPS(tile->gameObject()->position());
         tile->CreateTreasure(true, false, true, false);
         showAgain = true;
     }
@@ -115,15 +197,28 @@ void MonsterLocation::Die() {
         tile->contains = Location::Contains::Key;
         tile->CreateKey(key);
         showAgain = true;
+    } else if (Calculations::MonsterDiedShowTreasure(wasBoss)) {
+        tile->contains = Location::Contains::treasure;
+        tile->CreateTreasure(false, false, figure->boss, false);
+        showAgain = true;
     }
-    if (!wasBoss && AreaManager::instance)
-        AreaManager::instance->SetTotalMonstersInDungeon(AreaManager::instance->TotalMonstersInDungeon() - 1);
-    StartSequence(FinishDying(tile, showAgain));
+    if (!wasBoss && AreaManager::instance) {
+        AreaManager* am = AreaManager::instance;
+        am->SetTotalMonstersInDungeon(am->TotalMonstersInDungeon() - 1);
+        if (am->TotalMonstersInDungeon() == 0) {
+            const ObjectLinks* links = ObjectLinks::instance;
+            const int gold = Calculations::GetTreasureAmount(links ? links->goldManyTreasure : nullptr);
+            // The gold picture of the selected hero goes with the message once it shows rewards.
+            QueueMessage(eng::Localisation::Get("message_all_monsters_defeated"), gold);
+        }
+    }
+    if (LocalQuestManager::instance) LocalQuestManager::instance->EvaluateQuests(figure->monsterIndex, nullptr, 1);
+    StartSequence(FinishDying(tile, figure, showAgain));
 }
 
-eng::Sequence MonsterLocation::FinishDying(Location* _tile, bool _showAgain) {
+eng::Sequence MonsterLocation::FinishDying(Location* _tile, Monster* _figure, bool _showAgain) {
     co_await eng::WaitReal(0.1f);
-    if (figure) figure->gameObject()->SetActive(false);
+    if (_figure && !_figure->assigned) _figure->gameObject()->SetActive(false);
     if (_showAgain) {
         _tile->EnableLocation(false);
         _tile->ShowLocation(0.5f, true, false);
@@ -136,6 +231,73 @@ eng::Sequence MonsterLocation::FinishDying(Location* _tile, bool _showAgain) {
         _tile->BonesSprite->SetSprite(pic);
         _tile->BonesSprite->SetEnabled(true);
     }
+}
+
+void MonsterLocation::Reset() {
+    if (statsRoot) statsRoot->SetActive(false);
+    if (redText) {
+        redText->SetText("");
+        redText->gameObject()->SetActive(false);
+    }
+    if (SEImage) SEImage->SetEnabled(false);
+    if (monster) monster->assigned = false;
+    gameObject()->SetActive(true);
+    monster = nullptr;
+    HoldsKey = nullptr;
+    _stunnedForTimes = 0;
+    _poisoned = false;
+}
+
+void MonsterLocation::ShowSpecialEncounter(SpecialEncounter* _specilEncounter) {
+    MonstersManager* mm = MonstersManager::instance;
+    auto standHere = [this](eng::GameObject* figure) {
+        if (!figure) return;
+        if (location) figure->SetPosition(location->gameObject()->position());
+        figure->SetActive(true);
+    };
+    if (_specilEncounter) {
+        switch (_specilEncounter->type) {
+            case SpecialEncounterType::specialOffer: standHere(mm ? mm->specialOfferCharacter : nullptr); break;
+            case SpecialEncounterType::wizard: standHere(mm ? mm->wizardCharacter : nullptr); break;
+            case SpecialEncounterType::quest: standHere(mm ? mm->questCharacter : nullptr); break;
+            case SpecialEncounterType::teleport2floors:
+            case SpecialEncounterType::teleportToBottom:
+                if (SpecialEncountersManager::instance)
+                    SpecialEncountersManager::instance->ShowSETeleport(location, _specilEncounter);
+                break;
+            case SpecialEncounterType::well:
+            case SpecialEncounterType::fountain:
+            case SpecialEncounterType::calculations:
+                if (SEImage && !_specilEncounter->specialEncounterSprite.empty()) {
+                    SEImage->SetSprite(_specilEncounter->specialEncounterSprite);
+                    SEImage->SetEnabled(true);
+                }
+                break;
+            case SpecialEncounterType::none: break;
+        }
+    }
+    if (statsRoot) statsRoot->SetActive(false);
+    ShowOverlay();
+}
+
+void MonsterLocation::ShowSpriteWatchAd() {
+    MonstersManager* mm = MonstersManager::instance;
+    if (mm && mm->spriteWatchAdCharacter) {
+        if (location) mm->spriteWatchAdCharacter->SetPosition(location->gameObject()->position());
+        mm->spriteWatchAdCharacter->SetActive(true);
+    }
+    if (statsRoot) statsRoot->SetActive(false);
+    ShowOverlay();
+}
+
+void MonsterLocation::ShowMonstersShadow(bool _show) {
+    if (statsRoot) statsRoot->SetActive(!_show);
+    if (monster) monster->gameObject()->SetActive(true);
+}
+
+void MonsterLocation::PlayPlayerAttackAnimation() {
+    // The selected hero's body plays its attack through the character animation kit; the kit's
+    // stand-in has no attack motion yet, so there is nothing to play.
 }
 
 }  // namespace korvun

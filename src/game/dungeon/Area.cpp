@@ -1,6 +1,8 @@
 #include "game/dungeon/Area.h"
 
 #include "engine/time/Random.h"
+#include "game/combat/Monster.h"
+#include "game/combat/MonstersManager.h"
 #include "game/combat/SpecialEncounter.h"
 #include "game/core/Globals.h"
 #include "game/economy/LocalQuestManager.h"
@@ -90,6 +92,35 @@ SpecialEncounter* Area::FindSpecialEncounterByWeight(const std::vector<SpecialEn
         if (se->type == SpecialEncounterType::teleportToBottom && !(floor < floors)) return nullptr;
     }
     return se;
+}
+
+Monster* Area::FindMonsterByWeight(bool, bool) {
+    const int32_t dungeon = Globals::actualDungeon;
+    auto eligible = [dungeon](const Monster* m) { return m && m->minDungeon <= dungeon && dungeon <= m->maxDungeon; };
+    int sum = 0;
+    for (const Monster* m : monsterTemplates)
+        if (eligible(m)) sum += m->weight;
+    const int r = sum > 0 ? eng::Random::Range(0, sum) : 0;
+    Monster* result = monsterTemplates.empty() ? nullptr : monsterTemplates.front();
+    int running = 0;
+    for (Monster* m : monsterTemplates) {
+        if (!eligible(m)) continue;
+        running += m->weight;
+        if (running > r) {
+            result = m;
+            break;
+        }
+    }
+    MonstersManager* mm = MonstersManager::instance;
+    if (!mm) return nullptr;
+    // A hole in the list: any kind of the whole catalogue that may already appear. The number of
+    // draws is capped so that a catalogue without such a kind gives up instead of hanging.
+    const int all = static_cast<int>(mm->monsterTemplates.size());
+    for (int tries = 0; !result && all > 0 && tries < 10000; ++tries) {
+        Monster* m = mm->monsterTemplates[static_cast<size_t>(eng::Random::Range(0, all))];
+        if (m && dungeon >= m->minDungeon) result = m;
+    }
+    return mm->GetMonsterInstance(result);
 }
 
 }  // namespace korvun

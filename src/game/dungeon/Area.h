@@ -29,7 +29,8 @@ struct LocationDef {
     eng::Sprite mainStoryImageUnlocked;
     std::vector<StoryPlayback> story;
     int UnlockCharacter = 0;
-    // Monster names and found-item names as the data gives them, resolved when those catalogues exist.
+    // Boss names (resolved into BossMonsters by MonsterCatalogue.Resolve) and found-item names as
+    // the data gives them; the item names are resolved when those catalogues exist.
     std::vector<std::string> bossNames;
     std::string foundEquipmentName, foundArtefactName;
 
@@ -97,6 +98,9 @@ struct Area {
     static Treasure* FindTreasureByWeightForShop(const std::vector<TreasuresInArea>& _array);
     static Spell* FindSpellByWeight(const std::vector<SpellsInArea>& _array);
     static SpecialEncounter* FindSpecialEncounterByWeight(const std::vector<SpecialEncountersInArea>& _array);
+    // A free figure of a kind chosen by weight among this area's kinds valid for the current
+    // dungeon; both arguments are ignored.
+    Monster* FindMonsterByWeight(bool _dungeon, bool _boss);
 };
 
 // A hero's place in the main menu.

@@ -10,6 +10,7 @@
 namespace korvun {
 
 class TreasureCatalogue;
+class MonsterCatalogue;
 
 // The look of an area, by colour role ("floor", "wall", ...).
 struct AreaPalette {
@@ -29,6 +30,9 @@ public:
     std::vector<AreaPalette> palettes;
     // The treasures the areas' tables point into (owned by the session), or none.
     const TreasureCatalogue* treasures = nullptr;
+    // The monster kinds the areas' lists and bosses point into (owned by the session), or none;
+    // set by MonsterCatalogue.Resolve.
+    const MonsterCatalogue* monsters = nullptr;
     static bool ParseColor(const std::string& hex, eng::Color& out);
 };
 

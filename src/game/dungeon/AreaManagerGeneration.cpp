@@ -284,7 +284,7 @@ void AreaManager::AssignKeyToLocation(Sector* _sector, Location* _locationWithDo
             if (seen++ != n) continue;
             MonsterLocation* m = tile->monsterLocation;
             if (!m || m->boss) return;
-            m->holdsKey = key;
+            m->HoldsKey = key;
             key->unlocksLocation = _locationWithDoor;
             key->assigned = true;
             _locationWithDoor->KeyThatUlocksMe = key;

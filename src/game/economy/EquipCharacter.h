@@ -8,6 +8,9 @@ class EquipCharacter {
 public:
     int32_t HPperLevel = 3;
     int32_t STRraiseEachXthLevel = 3;
+    // Dressing of the figure; comes with the animation kit and the character screens.
+    void Init() {}
+    void Refresh(int32_t _index) { (void)_index; }
 };
 
 }  // namespace korvun

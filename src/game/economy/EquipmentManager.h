@@ -7,6 +7,7 @@
 
 namespace korvun {
 
+class Artefact;
 class Equipment;
 
 // The equipment and artefact catalogues and what each hero wears.
@@ -18,7 +19,11 @@ public:
         (void)_equipment;
         return 0;
     }
+    // Placeholders until the equipment power rules exist: no bonus from weapons or armour.
+    int32_t WeaponsPower() const { return 0; }
+    int32_t ArmorPowerTotal() const { return 0; }
     std::vector<Equipment*> equipment;  // the catalogue: position p holds index p + 1
+    std::vector<Artefact*> artefacts;   // the artefact catalogue, in index order
     bool initialised = false;
 };
 

@@ -6,8 +6,7 @@ namespace korvun {
 
 class Location;
 class LocalQuest;
-
-class LocalQuest;
+struct Treasure;
 
 // Short timed quests.
 class LocalQuestManager : public eng::Component, public SingleInstance<LocalQuestManager> {
@@ -21,6 +20,12 @@ public:
     }
     // A free quest slot, or none; the quests fill this in.
     LocalQuest* FindSlotForQuest() const { return nullptr; }
+    // Counts a kill or a pickup towards the running quests; the local quests fill this in.
+    void EvaluateQuests(int _monsterIndex, Treasure* _treasure, int _amount) {
+        (void)_monsterIndex;
+        (void)_treasure;
+        (void)_amount;
+    }
     bool initialised = false;
 };
 

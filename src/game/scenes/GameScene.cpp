@@ -14,8 +14,13 @@
 #include "game/combat/InGameMenu.h"
 #include "game/combat/MonsterLocation.h"
 #include "game/combat/MonstersManager.h"
+#include "game/combat/HitInfo.h"
+#include "game/combat/MonsterCatalogue.h"
+#include "game/anim/FadeMove.h"
 #include "game/combat/Player.h"
 #include "game/anim/Animation.h"
+#include "game/anim/TransformShake.h"
+#include "game/anim/TweenColor.h"
 #include "game/core/Fader.h"
 #include "game/core/GameManager.h"
 #include "game/core/ObjectLinks.h"
@@ -174,7 +179,7 @@ void GameSession::BuildGameScene(eng::Scene& scene, const AreaCatalogue& areas) 
     auto* inGameMenu = controllers->AddComponent<InGameMenu>();
     controllers->AddComponent<FightManager>();
     controllers->AddComponent<GameOverMenu>();
-    controllers->AddComponent<MonstersManager>();
+    auto* monstersManager = controllers->AddComponent<MonstersManager>();
     controllers->AddComponent<ArtefactsManager>();
     auto* legal = controllers->AddComponent<LegalNotice>();
 
@@ -209,8 +214,10 @@ void GameSession::BuildGameScene(eng::Scene& scene, const AreaCatalogue& areas) 
     GameObject* wallsRoot = content->AddChild("Walls");
     GameObject* bridgeRoot = content->AddChild("Bridges");
     GameObject* treasureImagesRoot = content->AddChild("TreasureImages");  // above tiles, below overlays
+    GameObject* monstersRoot = content->AddChild("Monsters");
     GameObject* itemsRoot = content->AddChild("LocationItems");
     GameObject* keysRoot = content->AddChild("Keys");
+    GameObject* hitRoot = content->AddChild("HitInfo");
     auto pivot = [&](const char* name, float canvasY) { return ui::Node(dungeon, name, 180, canvasY, 10, 1); };
     areaManager->AreaPivotUpper = pivot("AreaPivotUpper", kViewCentreY - kViewHeight * 0.5f + 40);
     areaManager->AreaPivotBottom = pivot("AreaPivotBottom", kViewCentreY + kViewHeight * 0.5f - 40);
@@ -259,6 +266,45 @@ void GameSession::BuildGameScene(eng::Scene& scene, const AreaCatalogue& areas) 
         links->treasureCrates = treasures->treasureCrates;
     }
     // ---- Floor generation (end) ----
+
+    // Monsters: the figure pool, the encounter figures and the floating hit labels.
+    monstersManager->monstersRoot = monstersRoot;
+    if (areas.monsters) monstersManager->monsterTemplates = areas.monsters->templates;
+    auto encounterFigure = [&](const char* name, const char* picture) {
+        GameObject* o = monstersRoot->AddChild(name);
+        o->SetSize({110, 110});
+        auto* img = o->AddComponent<eng::Image>();
+        img->preserveAspect = true;
+        img->SetSprite({picture});
+        o->SetActive(false);
+        return o;
+    };
+    monstersManager->specialOfferCharacter = encounterFigure("SpecialOfferCharacter", "emoji:🧞");
+    monstersManager->wizardCharacter = encounterFigure("WizardCharacter", "emoji:🧙");
+    monstersManager->spriteWatchAdCharacter = encounterFigure("WatchAdCharacter", "emoji:👺");
+    monstersManager->questCharacter = encounterFigure("QuestCharacter", "emoji:🧝");
+    monstersManager->hitColor = Color::Hex(0xff4a4a);
+    for (int i = 0; i < 8; ++i) {
+        GameObject* o = hitRoot->AddChild("HitInfo");
+        o->SetSize({150, 60});
+        GameObject* label = o->AddChild("Label");
+        label->SetSize({150, 60});
+        auto* text = label->AddComponent<eng::Text>();
+        text->bold = true;
+        text->outline = true;
+        auto* fade = o->AddComponent<FadeMove>();
+        fade->rt = label;
+        fade->controlGO = o;
+        fade->duration = 0.8f;
+        fade->moveCurveY.keys = {{0, 0, 60, 60}, {1, 60, 60, 60}};  // rises by 60 grid units
+        fade->fadedTexts = {text};
+        auto* hit = o->AddComponent<HitInfo>();
+        hit->rt = o;
+        hit->hitFadeMoveScript = fade;
+        hit->hitFadeMoveText = text;
+        hit->unitScale = 20;
+        monstersManager->hitInfo.push_back(hit);
+    }
 
     // Main menu.
     GameObject* menu = scene.CreateRoot("MainMenu");
@@ -400,6 +446,59 @@ void GameSession::BuildGameScene(eng::Scene& scene, const AreaCatalogue& areas) 
         areaManager->reviewDialog = review;
     }
     // ---- Exploration (end) ----
+
+    // ---- Hero in the dungeon (begin) ----
+    {
+        Player* player = Player::instance;
+        player->playerRT = inGameMenu->heroIcon->gameObject();
+        // Numbers over the hero: a floating label that rises from above its picture.
+        player->hitInfoRT = ui::Node(hud, "HeroHitAnchor", 60, 570, 10, 10);
+        GameObject* heroHit = hud->AddChild("HeroHitInfo");
+        heroHit->SetSize({160, 30});
+        GameObject* heroHitLabel = heroHit->AddChild("Label");
+        heroHitLabel->SetSize({160, 30});
+        auto* heroHitText = heroHitLabel->AddComponent<eng::Text>();
+        heroHitText->bold = true;
+        heroHitText->outline = true;
+        auto* heroHitFade = heroHit->AddComponent<FadeMove>();
+        heroHitFade->rt = heroHitLabel;
+        heroHitFade->controlGO = heroHit;
+        heroHitFade->duration = 0.8f;
+        heroHitFade->moveCurveY.keys = {{0, 0, -30, -30}, {1, -30, -30, -30}};  // rises by 30 canvas units
+        heroHitFade->fadedTexts = {heroHitText};
+        player->hitInfo = heroHit->AddComponent<HitInfo>();
+        player->hitInfo->rt = heroHit;
+        player->hitInfo->hitFadeMoveScript = heroHitFade;
+        player->hitInfo->hitFadeMoveText = heroHitText;
+        heroHit->SetActive(false);
+        // Boost indicators beside the picture.
+        player->ShieldIcon = ui::Picture(hud, "ShieldIcon", 84, 596, 22, 22, "emoji:🛡️");
+        player->ShieldText = ui::Label(hud, "ShieldText", 84, 620, 30, 16, "", 12, Color{1, 1, 1, 1}, true);
+        player->RageIcon = ui::Picture(hud, "RageIcon", 110, 596, 22, 22, "emoji:💢");
+        player->InvincibleIcon = ui::Picture(hud, "InvincibleIcon", 136, 596, 22, 22, "emoji:✨");
+        player->InvincibleText = ui::Label(hud, "InvincibleText", 136, 620, 30, 16, "", 12, Color{1, 1, 1, 1}, true);
+        for (GameObject* o : {player->ShieldIcon->gameObject(), player->ShieldText->gameObject(), player->RageIcon->gameObject(),
+                              player->InvincibleIcon->gameObject(), player->InvincibleText->gameObject()})
+            o->SetActive(false);
+        // Red flash over the dungeon view when health is low; it turns, so it is larger than the view.
+        GameObject* flashRoot = ui::Node(dungeon, "CriticalLowHP", 180, kViewCentreY, 760, 760);
+        flashRoot->sortOrder = 8;
+        eng::Image* flashImage = ui::Fill(flashRoot, "Red", 180, kViewCentreY, 760, 760, Color::Hex(0xff0000, 0));
+        auto* flash = flashRoot->AddComponent<TweenColor>();
+        flash->duration = 0.35f;
+        flash->startColor = Color::Hex(0xff0000, 0);
+        flash->endColor = Color::Hex(0xff0000, 0.45f);
+        flash->coloredImages = {flashImage};
+        player->criticalLowHP = flash;
+        player->criticalLowHPRT = flashRoot;
+        flashRoot->SetActive(false);
+        // The view shakes when the hero is hurt.
+        auto* shake = view->AddComponent<TransformShake>();
+        shake->time = 0.25f;
+        shake->strength = 6;
+        player->cameraShake = shake;
+    }
+    // ---- Hero in the dungeon (end) ----
 
     // Faders over everything; the game fader is also the dungeon's.
     Fader* gameFader = MakeFader(scene, "GameFader", 50);

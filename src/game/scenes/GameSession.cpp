@@ -25,6 +25,9 @@ GameSession::GameSession(const GameSessionOptions& options) {
         eng::Log::Error("the treasure catalogue has errors; treasure tables may stay empty");
     if (!areas_.Load(options.dataDir + "/catalogues/areas.json", &treasures_))
         eng::Log::Error("the area catalogue has errors; missing parts fall back to their defaults");
+    const bool monstersRead = monsters_.Load(options.dataDir + "/catalogues/monsters.json");
+    if (!monsters_.Resolve(areas_, options.dataDir + "/catalogues/areas.json") || !monstersRead)
+        eng::Log::Error("the monster catalogue has errors; some areas or dungeons may lack monsters");
     eng::Localisation::Clear();
     eng::Localisation::Load(options.dataDir + "/i18n");
     eng::Localisation::SetLanguage("English");

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/scene/Session.h"
+#include "game/combat/MonsterCatalogue.h"
 #include "game/dungeon/AreaCatalogue.h"
 #include "game/economy/TreasureCatalogue.h"
 
@@ -42,6 +43,7 @@ private:
     std::unique_ptr<eng::KeyValueStore> store_;
     std::unique_ptr<eng::Session> session_;
     TreasureCatalogue treasures_;  // before the areas, whose tables point into it
+    MonsterCatalogue monsters_;    // likewise: area lists and bosses point into it
     AreaCatalogue areas_;
 };
 
