@@ -6,6 +6,7 @@
 
 #include "engine/scene/Session.h"
 #include "engine/time/Time.h"
+#include "game/scenes/GameSession.h"
 
 namespace testing_support {
 
@@ -25,6 +26,17 @@ public:
 private:
     std::string path_;
 };
+
+// A game session on the shipped data and a test's own store; scene 1 starts the game directly.
+inline korvun::GameSessionOptions GameOptions(const TempDir& dir, uint64_t seed = 1, int scene = 1) {
+    korvun::GameSessionOptions o;
+    o.dataDir = KORVUN_SOURCE_DATA_DIR;
+    o.storeDir = dir.path();
+    o.seed = seed;
+    o.seeded = true;
+    o.startScene = scene;
+    return o;
+}
 
 // Steps until the predicate holds; returns the frames taken, or -1 after the limit.
 inline int StepUntil(eng::Session& s, const std::function<bool()>& pred, int limit = 2000) {

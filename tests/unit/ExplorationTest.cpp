@@ -38,13 +38,7 @@ struct ExplorationTest : ::testing::Test {
     AreaManager* am = nullptr;
 
     void SetUp() override {
-        korvun::GameSessionOptions o;
-        o.dataDir = KORVUN_SOURCE_DATA_DIR;
-        o.storeDir = dir.path();
-        o.seed = 1;
-        o.seeded = true;
-        o.startScene = 1;
-        game = std::make_unique<korvun::GameSession>(o);
+        game = std::make_unique<korvun::GameSession>(testing_support::GameOptions(dir, 1));
         game->Step();
         am = AreaManager::instance;
         auto& areas = korvun::MainMenu::instance->menuAreas;

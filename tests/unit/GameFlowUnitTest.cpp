@@ -28,15 +28,7 @@ using korvun::Globals;
 using testing_support::StepUntil;
 using testing_support::TempDir;
 
-korvun::GameSessionOptions Options(const TempDir& dir, int scene) {
-    korvun::GameSessionOptions o;
-    o.dataDir = KORVUN_SOURCE_DATA_DIR;
-    o.storeDir = dir.path();
-    o.seed = 1;
-    o.seeded = true;
-    o.startScene = scene;
-    return o;
-}
+korvun::GameSessionOptions Options(const TempDir& dir, int scene) { return testing_support::GameOptions(dir, 1, scene); }
 
 bool MenuShown() { return korvun::MainMenu::instance && korvun::MainMenu::instance->root->activeInHierarchy(); }
 korvun::LegalNotice* Legal() { return korvun::GameManager::instance->LegalNoticeWindow; }

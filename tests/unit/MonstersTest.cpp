@@ -50,13 +50,7 @@ struct MonstersTest : ::testing::Test {
     korvun::Area* area = nullptr;
 
     void SetUp() override {
-        korvun::GameSessionOptions o;
-        o.dataDir = KORVUN_SOURCE_DATA_DIR;
-        o.storeDir = dir.path();
-        o.seed = 5;
-        o.seeded = true;
-        o.startScene = 1;
-        game = std::make_unique<korvun::GameSession>(o);
+        game = std::make_unique<korvun::GameSession>(testing_support::GameOptions(dir, 5));
         game->Step();
         am = AreaManager::instance;
         mm = MonstersManager::instance;

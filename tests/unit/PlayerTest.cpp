@@ -48,13 +48,7 @@ struct PlayerTest : ::testing::Test {
     Artefact artefact;  // equipped in slot 2 when a test gives it a power
 
     void SetUp() override {
-        korvun::GameSessionOptions o;
-        o.dataDir = KORVUN_SOURCE_DATA_DIR;
-        o.storeDir = dir.path();
-        o.seed = 1;
-        o.seeded = true;
-        o.startScene = 1;
-        game = std::make_unique<korvun::GameSession>(o);
+        game = std::make_unique<korvun::GameSession>(testing_support::GameOptions(dir, 1));
         game->Step();
         player = Player::instance;
         korvun::PlayerStats& p = Globals::playerStats;
