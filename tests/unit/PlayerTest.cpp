@@ -139,7 +139,7 @@ TEST_F(PlayerTest, ShieldsAlwaysLetOnePointThrough) {
         }
         TakeBlow(c.monster);
         EXPECT_EQ(player->HP, 45 - c.damage) << c.monster << " " << c.spellShield << " " << c.artefactShield;
-        EXPECT_EQ(HitLabel(), "-" + std::to_string(c.damage));
+        EXPECT_EQ(HitLabel(), std::to_string(-c.damage));
     }
 }
 

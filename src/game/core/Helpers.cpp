@@ -60,7 +60,7 @@ std::string Helpers::NumberToString(float number, int32_t _noOfDecimals) {
     // "#" shows no leading zero.
     if (!text.empty() && text[0] == '0') text.erase(0, 1);
     // A value that rounds to zero keeps no sign.
-    if (negative && text.find_first_not_of("0.") != std::string::npos) text = "-" + text;
+    if (negative && text.find_first_not_of("0.") != std::string::npos) text.insert(text.begin(), '-');
     return text == "00" ? "0" : text;
 }
 
