@@ -1,5 +1,7 @@
 #include "game/anim/FadeMove.h"
 
+#include "game/anim/FadeTargets.h"
+
 #include "engine/gfx/Image.h"
 #include "engine/gfx/Text.h"
 #include "engine/scene/GameObject.h"
@@ -17,12 +19,7 @@ eng::GameObject* FadeMove::Target() const { return rt ? rt : gameObject(); }
 void FadeMove::SetAlpha(float a) {
     a = eng::Clamp01(a);
     col.a = a;
-    for (eng::Image* i : fadedImages)
-        if (i) i->SetAlpha(a);
-    for (eng::Text* x : fadedTexts)
-        if (x) x->SetAlpha(a);
-    for (eng::Text* x : fadedOutlines)
-        if (x) x->SetAlpha(a);
+    FadeAll(fadedImages, fadedTexts, fadedOutlines, a);
 }
 
 void FadeMove::Apply() {

@@ -1,5 +1,7 @@
 #include "game/anim/FadeScale.h"
 
+#include "game/anim/FadeTargets.h"
+
 #include <algorithm>
 
 #include "engine/gfx/Image.h"
@@ -16,12 +18,7 @@ void FadeScale::Awake() {
 
 void FadeScale::SetAlpha(float a) {
     col.a = a;
-    for (eng::Image* i : fadedImages)
-        if (i) i->SetAlpha(a);
-    for (eng::Text* x : fadedTexts)
-        if (x) x->SetAlpha(a);
-    for (eng::Text* x : fadedOutlines)
-        if (x) x->SetAlpha(a);
+    FadeAll(fadedImages, fadedTexts, fadedOutlines, a);
 }
 
 void FadeScale::Apply() {

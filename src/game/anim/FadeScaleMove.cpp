@@ -1,5 +1,7 @@
 #include "game/anim/FadeScaleMove.h"
 
+#include "game/anim/FadeTargets.h"
+
 #include "engine/gfx/Image.h"
 #include "engine/gfx/Text.h"
 #include "engine/scene/GameObject.h"
@@ -23,12 +25,7 @@ void FadeScaleMove::SetScale(float s) {
 void FadeScaleMove::SetAlpha(float a) {
     a = eng::Clamp01(a);
     col.a = a;
-    for (eng::Image* i : fadedImages)
-        if (i) i->SetAlpha(a);
-    for (eng::Text* x : fadedTexts)
-        if (x) x->SetAlpha(a);
-    for (eng::Text* x : fadedOutlines)
-        if (x) x->SetAlpha(a);
+    FadeAll(fadedImages, fadedTexts, fadedOutlines, a);
 }
 
 void FadeScaleMove::Go(bool _show, eng::Vec3 _destPos, bool _MoveToDestOnHide, Callback _callback) {
