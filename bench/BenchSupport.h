@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "app/App.h"
+
 namespace bench_support {
 
 // One fresh store folder per benchmark process, removed at exit, so runs share no player data.
@@ -19,6 +21,18 @@ inline const std::string& StoreDir() {
         }
     } cleanup;
     return dir;
+}
+
+// The real game, headless, on the shipped data and the benchmark's own store.
+inline korvun::AppOptions HeadlessOptions(int startScene = 0, uint64_t seed = 1) {
+    korvun::AppOptions o;
+    o.headless = true;
+    o.storeDir = StoreDir();
+    o.dataDir = KORVUN_SOURCE_DATA_DIR;
+    o.seed = seed;
+    o.seeded = true;
+    o.startScene = startScene;
+    return o;
 }
 
 }  // namespace bench_support

@@ -21,12 +21,8 @@ void FloorFrame(benchmark::State& state, bool draw, int width = 0, int height = 
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     eng::Log::quiet = true;
-    korvun::AppOptions o;
-    o.headless = true;
+    korvun::AppOptions o = bench_support::HeadlessOptions(0, 3);
     o.storeDir = dir;
-    o.dataDir = KORVUN_SOURCE_DATA_DIR;
-    o.seed = 3;
-    o.seeded = true;
     o.width = width;
     o.height = height;
     {

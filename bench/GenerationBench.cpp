@@ -18,18 +18,10 @@
 
 namespace {
 
-using bench_support::StoreDir;
 
 void BM_PlayDungeon(benchmark::State& state) {
     eng::Log::quiet = true;
-    korvun::AppOptions o;
-    o.headless = true;
-    o.storeDir = StoreDir();
-    o.dataDir = KORVUN_SOURCE_DATA_DIR;
-    o.seed = 1;
-    o.seeded = true;
-    o.startScene = 1;
-    auto app = std::make_unique<korvun::App>(o);
+    auto app = std::make_unique<korvun::App>(bench_support::HeadlessOptions(1));
     for (int i = 0; i < 10 && !korvun::AreaManager::instance; ++i) app->StepFrames(1);
     app->StepFrames(2);
     korvun::AreaManager* am = korvun::AreaManager::instance;

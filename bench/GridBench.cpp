@@ -17,18 +17,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-using bench_support::StoreDir;
 
-korvun::AppOptions GameSceneOptions() {
-    korvun::AppOptions o;
-    o.headless = true;
-    o.storeDir = StoreDir();
-    o.dataDir = KORVUN_SOURCE_DATA_DIR;
-    o.seed = 1;
-    o.seeded = true;
-    o.startScene = 1;
-    return o;
-}
+korvun::AppOptions GameSceneOptions() { return bench_support::HeadlessOptions(1); }
 
 int BuiltTiles() {
     const korvun::AreaManager* am = korvun::AreaManager::instance;

@@ -15,17 +15,8 @@
 
 namespace {
 
-using bench_support::StoreDir;
 
-korvun::AppOptions MenuOptions() {
-    korvun::AppOptions o;
-    o.headless = true;
-    o.storeDir = StoreDir();
-    o.dataDir = KORVUN_SOURCE_DATA_DIR;
-    o.seed = 1;
-    o.seeded = true;
-    return o;
-}
+korvun::AppOptions MenuOptions() { return bench_support::HeadlessOptions(); }
 
 bool HasWindow(korvun::Driver& d, const char* name) {
     const nlohmann::json state = d.State();  // kept alive: a range-for over a temporary's member dangles
