@@ -33,6 +33,11 @@ public:
     void PlaySoundDialogStarter() {}
     void PlaySoundChest() {}
     void PlaySoundDoorOpen(const std::string& _clip) { (void)_clip; }
+    // Loot and messages; the sound manager fills these in.
+    void PlaySoundSparkle() {}
+    void PlaySoundHealth() {}
+    void PlaySoundGameOver() {}
+    void PlaySoundRevive() {}
     // The hero's sounds; the sound manager fills these in.
     void PlaySoundLevelUp() {}
     void PlaySoundBlock() {}

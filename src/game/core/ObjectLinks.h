@@ -14,6 +14,7 @@ class GameObject;
 namespace korvun {
 
 class ShopSlot;
+class StatText;
 class DungeonMessage;
 class NewEquipmentFound;
 struct Treasure;
@@ -25,7 +26,7 @@ public:
     ~ObjectLinks() override;
     static inline ObjectLinks* instance = nullptr;
 
-    std::vector<eng::Text*> goldIconsText, levelIconsText, HPIconsText, strengthIconsText;
+    std::vector<StatText*> goldIconsText, levelIconsText, HPIconsText, strengthIconsText;
     eng::GameObject* inventoryIcon = nullptr;
     eng::Image* expStatProgressBar = nullptr;
     eng::Text* expStatText = nullptr;

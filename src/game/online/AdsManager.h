@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/scene/Component.h"
@@ -12,6 +13,12 @@ public:
     bool IsReady(const std::string& placement) const {
         (void)placement;
         return false;
+    }
+    enum class ShowResult { Failed = 0, Skipped = 1, Finished = 2 };
+    using OnAdFinished = std::function<void(ShowResult)>;
+    // Without the advert service the request fails at once and input is never blocked.
+    void WatchAdd(OnAdFinished _callback) {
+        if (_callback) _callback(ShowResult::Failed);
     }
 };
 

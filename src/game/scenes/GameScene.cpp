@@ -39,6 +39,7 @@
 #include "game/combat/SpecialEncountersManager.h"
 #include "game/economy/TreasureCatalogue.h"
 #include "game/online/AdsManager.h"
+#include "game/scenes/GameSceneParts.h"
 #include "game/scenes/GameSession.h"
 #include "game/scenes/Ui.h"
 #include "game/scenes/WindowBuilder.h"
@@ -499,6 +500,26 @@ void GameSession::BuildGameScene(eng::Scene& scene, const AreaCatalogue& areas) 
         player->cameraShake = shake;
     }
     // ---- Hero in the dungeon (end) ----
+
+    // Feature parts: display, loot, fight screens.
+    {
+        GameSceneParts parts;
+        parts.scene = &scene;
+        parts.areas = &areas;
+        parts.links = links;
+        parts.controllers = controllers;
+        parts.dungeon = dungeon;
+        parts.view = view;
+        parts.content = content;
+        parts.hitRoot = hitRoot;
+        parts.hud = hud;
+        parts.gridScale = kGridScale;
+        parts.viewCentreY = kViewCentreY;
+        parts.viewHeight = kViewHeight;
+        BuildHud(parts);
+        BuildLoot(parts);
+        BuildFightScreens(parts);
+    }
 
     // Faders over everything; the game fader is also the dungeon's.
     Fader* gameFader = MakeFader(scene, "GameFader", 50);
