@@ -11,10 +11,13 @@
 #include "engine/platform/DateTime.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/time/Time.h"
+#include "game/combat/DungeonMessage.h"
 #include "game/combat/InGameMenu.h"
 #include "game/combat/Monster.h"
 #include "game/combat/MonsterLocation.h"
+#include "game/combat/PauseMenu.h"
 #include "game/core/GameManager.h"
+#include "game/core/ObjectLinks.h"
 #include "game/core/Globals.h"
 #include "game/dungeon/Area.h"
 #include "game/dungeon/AreaManager.h"
@@ -22,6 +25,7 @@
 #include "game/dungeon/Sector.h"
 #include "game/ui/LegalNotice.h"
 #include "game/ui/MainMenu.h"
+#include "game/ui/MenuWindow.h"
 
 namespace korvun {
 
@@ -177,6 +181,21 @@ json Driver::State() {
     if (DungeonShown()) windows.push_back("dungeon");
     auto* legal = GameManager::instance ? GameManager::instance->LegalNoticeWindow : nullptr;
     if (legal && legal->shown()) windows.push_back("legalNotice");
+    if (const PauseMenu* pause = PauseMenu::instance) {
+        if (pause->menuWindow && pause->menuWindow->isOpen()) windows.push_back("pause");
+        if (pause->leaveDungeonWindow && pause->leaveDungeonWindow->isOpen()) windows.push_back("leaveDungeon");
+    }
+    const DungeonMessage* message = ObjectLinks::instance ? ObjectLinks::instance->dungeonMessage : nullptr;
+    if (message && message->shown()) windows.push_back("dungeonMessage");
+    // The message showing now, then the queued ones in the order they will show.
+    json messages = json::array();
+    if (message) {
+        if (!message->currentText().empty())
+            messages.push_back({{"text", message->currentText()}, {"rewardAmount", message->showReward ? message->rewardAmount : 0}});
+        for (size_t i = 0; i < message->textsQueue.size(); ++i)
+            messages.push_back({{"text", message->textsQueue[i]},
+                                {"rewardAmount", message->doReward[i] ? message->rewardGoldQueue[i] : 0}});
+    }
 
     json globals = {
         {"TestMode", Globals::TestMode},
@@ -214,7 +233,7 @@ json Driver::State() {
             {"dungeon", DungeonJson()},
             {"hero", HeroJson(Globals::playerStats)},
             {"playerStats", PlayerStatsJson(Globals::playerStats)},
-            {"messages", json::array()}};
+            {"messages", messages}};
 }
 
 json Driver::Buttons() {

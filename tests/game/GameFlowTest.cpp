@@ -85,7 +85,14 @@ TEST(GameFlowTest, LaunchReachTheMenuEnterAndLeaveADungeon) {
     EXPECT_EQ(p.Do("store-get Character")["int"], 1);
     EXPECT_EQ(p.Do("key back")["quit"], false);  // no quitting from a dungeon
 
-    p.Do("tap hud.leave");
+    // The way out: pause, leave, confirm.
+    p.Do("tap hud.pause");
+    p.Do("advance 0.5");
+    EXPECT_TRUE(p.HasWindow("pause"));
+    p.Do("tap pause.leave");
+    p.Do("advance 0.5");
+    EXPECT_TRUE(p.HasWindow("leaveDungeon"));
+    p.Do("tap leave.yes");
     p.Do("advance 1.5");
     st = p.Do("state");
     EXPECT_EQ(st["windows"], json::array({"mainMenu"}));

@@ -37,9 +37,9 @@ namespace {
 // One world unit of the original layout in the grid's units (a tile is 150 across).
 constexpr float kWorldUnit = 20.0f;
 
-void QueueMessage(const std::string& _text, int _reward) {
+void QueueMessage(const std::string& _text, int _reward, const eng::Sprite& _sprite, bool _rewardGold) {
     if (ObjectLinks::instance && ObjectLinks::instance->dungeonMessage)
-        ObjectLinks::instance->dungeonMessage->Show(_text, _reward);
+        ObjectLinks::instance->dungeonMessage->Show(_text, _reward, _sprite, _rewardGold);
 }
 
 }  // namespace
@@ -126,7 +126,7 @@ void MonsterLocation::ShowMonster() {
         if (monster->animator) monster->animator->ResetToDefault();
     }
     if (MonstersManager::instance) MonstersManager::instance->LockUnlockLocationsAround(location, true);
-    if (boss) QueueMessage(eng::Localisation::Get("UI_boss"), 0);
+    if (boss) QueueMessage(eng::Localisation::Get("UI_boss"), 0, {}, false);
 }
 
 void MonsterLocation::WasHit(bool _playerAttacks, FinishedAttack _callback, bool _useArtefacts, float _percentOfMonsterHP) {
@@ -208,8 +208,12 @@ void MonsterLocation::Die() {
         if (am->TotalMonstersInDungeon() == 0) {
             const ObjectLinks* links = ObjectLinks::instance;
             const int gold = Calculations::GetTreasureAmount(links ? links->goldManyTreasure : nullptr);
-            // The gold picture of the selected hero goes with the message once it shows rewards.
-            QueueMessage(eng::Localisation::Get("message_all_monsters_defeated"), gold);
+            // Paid by the message when it shows, with the selected hero's gold picture.
+            eng::Sprite goldPicture;
+            const size_t hero = static_cast<size_t>(Globals::playerStats.selectedChar - 1);
+            if (links && hero < links->goldTreasures.size() && links->goldTreasures[hero])
+                goldPicture = links->goldTreasures[hero]->treasureSprite;
+            QueueMessage(eng::Localisation::Get("message_all_monsters_defeated"), gold, goldPicture, true);
         }
     }
     if (LocalQuestManager::instance) LocalQuestManager::instance->EvaluateQuests(figure->monsterIndex, nullptr, 1);
@@ -296,8 +300,7 @@ void MonsterLocation::ShowMonstersShadow(bool _show) {
 }
 
 void MonsterLocation::PlayPlayerAttackAnimation() {
-    // The selected hero's body plays its attack through the character animation kit; the kit's
-    // stand-in has no attack motion yet, so there is nothing to play.
+    if (Player::instance) Player::instance->PlayAnimation("attack");
 }
 
 }  // namespace korvun

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/gfx/CharacterBody.h"
 #include "engine/gfx/Image.h"
 #include "engine/gfx/Text.h"
 #include "engine/platform/Localisation.h"
@@ -18,7 +19,6 @@
 #include "game/combat/ArtefactSlot.h"
 #include "game/combat/ArtefactsManager.h"
 #include "game/combat/HitInfo.h"
-#include "game/combat/InGameMenu.h"
 #include "game/combat/Monster.h"
 #include "game/combat/MonsterAnimator.h"
 #include "game/combat/MonsterLocation.h"
@@ -30,7 +30,6 @@
 #include "game/economy/EquipmentManager.h"
 #include "game/economy/RewardsManager.h"
 #include "game/persistence/LoadSave.h"
-#include "game/ui/MainMenu.h"
 
 namespace korvun {
 
@@ -122,7 +121,9 @@ void Player::SetArtefactShield(int32_t _value) {
 // ---- Run set-up ----
 
 void Player::Init() {
-    // The animation kit's bodies are built from playerCharacters once the kit exists.
+    characterBodies.clear();
+    for (eng::GameObject* figure : playerCharacters)
+        characterBodies.push_back(figure ? figure->GetComponent<eng::CharacterBody>() : nullptr);
     InitForGame(false, nullptr);
     if (criticalLowHPRT) criticalLowHPRT->SetActive(false);
     for (eng::GameObject* figure : playerCharacters)
@@ -165,7 +166,11 @@ void Player::InitForGame(bool _reviving, Artefact* _revivingArtefact) {
 
     expForNextLevel = Calculations::ExperienceForNextLevel(Selected());
     if (RewardsManager::instance) RewardsManager::instance->RefreshAll(false);
-    ResetAnimation();
+    // A revived hero gets up from where it fell; a new run starts standing.
+    if (_reviving)
+        PlayAnimation("revive");
+    else
+        ResetAnimation();
 }
 
 // ---- Experience and levels ----
@@ -317,6 +322,7 @@ eng::Sequence Player::FinishWasHit(MonsterLocation* _monsterLocation, Callback _
         hitInfo->Go(hitInfoRT, _strength, "", true,
                     MonstersManager::instance ? MonstersManager::instance->hitColor : eng::Color{1, 0, 0, 1}, true);
     if (cameraShake) cameraShake->Go();
+    PlayAnimation("hit");
     if (LowHealth()) FlashLowHealth();
     if (_withSound && SoundManager::instance) {
         const size_t i = static_cast<size_t>(Selected() - 1);
@@ -324,7 +330,7 @@ eng::Sequence Player::FinishWasHit(MonsterLocation* _monsterLocation, Callback _
         SoundManager::instance->PlaySoundHit(params.HitSound, params.VolumeCoef);
     }
     co_await eng::Wait(0.05f);
-    // The figure's animation is refreshed here once the animation kit exists.
+    // The body animates on its own each frame; the recoil started above runs on.
     if (monsterStrikes && ArtefactsManager::instance)
         ArtefactsManager::instance->CheckArtefactsAfterPlayersBeingHit(_monsterLocation);
     CheckShieldUnderHP();
@@ -336,7 +342,7 @@ eng::Sequence Player::FinishWasHit(MonsterLocation* _monsterLocation, Callback _
 void Player::Die() {
     if (SoundManager::instance) SoundManager::instance->PlaySoundPlayerDied();
     lifeState = LifeState::dead;
-    // The figure's die animation plays here once the animation kit exists.
+    PlayAnimation("death");
 }
 
 void Player::ReviveByArtefact(Artefact* _artefact) {
@@ -349,14 +355,14 @@ void Player::ReviveByArtefact(Artefact* _artefact) {
 void Player::RefreshImages() {
     if (lifeState != LifeState::live) return;
     const size_t i = static_cast<size_t>(Selected() - 1);
+    // Only the selected hero stands in the dungeon.
+    for (size_t k = 0; k < playerCharacters.size(); ++k)
+        if (playerCharacters[k] && k != i) playerCharacters[k]->SetActive(false);
     if (i < playerCharacters.size() && playerCharacters[i]) {
         playerCharacters[i]->SetLocalScale({55, 55, 1});
         if (playerRT) playerCharacters[i]->SetPosition(playerRT->position());
+        playerCharacters[i]->SetActive(true);
     }
-    // Until the animation kit dresses the figures, the display shows the hero's picture.
-    if (InGameMenu::instance && InGameMenu::instance->heroIcon && MainMenu::instance &&
-        i < MainMenu::instance->heroFigures.size())
-        InGameMenu::instance->heroIcon->SetSprite({MainMenu::instance->heroFigures[i]});
 }
 
 void Player::RefreshCharacters(bool _all) {
@@ -377,8 +383,17 @@ void Player::RefreshArtefactSlots() {
         if (slot) slot->Refresh(true);
 }
 
+eng::CharacterBody* Player::SelectedBody() const {
+    const size_t i = static_cast<size_t>(Selected() - 1);
+    return i < characterBodies.size() ? characterBodies[i] : nullptr;
+}
+
 void Player::ResetAnimation() {
-    // The animator of the selected body goes back to its default state once the kit exists.
+    if (eng::CharacterBody* body = SelectedBody()) body->ResetToDefault();
+}
+
+void Player::PlayAnimation(const std::string& _animName) {
+    if (eng::CharacterBody* body = SelectedBody()) body->Play(_animName);
 }
 
 }  // namespace korvun

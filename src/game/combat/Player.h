@@ -9,6 +9,7 @@
 #include "game/core/SingleInstance.h"
 
 namespace eng {
+class CharacterBody;
 class GameObject;
 class Image;
 class Text;
@@ -58,6 +59,8 @@ public:
     eng::Image* RageIcon = nullptr;
     eng::Image* InvincibleIcon = nullptr;
     eng::Text* InvincibleText = nullptr;
+    // The figures' bodies, built at launch from playerCharacters; they play the hero's motions.
+    std::vector<eng::CharacterBody*> characterBodies;
 
     // Run state.
     LifeState lifeState = LifeState::live;
@@ -110,9 +113,11 @@ public:
     void RefreshImages();
     void RefreshArtefactSlots();
     void ResetAnimation();
-    void PlayAnimation(const std::string& _animName) { (void)_animName; }
+    // Plays a motion of the selected figure ("attack", "hit", "death", "revive", "idle").
+    void PlayAnimation(const std::string& _animName);
 
 private:
+    eng::CharacterBody* SelectedBody() const;
     eng::Sequence FinishWasHit(MonsterLocation* _monsterLocation, Callback _callback, bool _blocked, bool _withSound,
                                int32_t _strength);
     void FlashLowHealth();

@@ -13,7 +13,7 @@ void LocationInfo::ShowMessage(Location*, bool _chest) {
     _alreadyShown = true;
     if (ObjectLinks::instance && ObjectLinks::instance->dungeonMessage)
         ObjectLinks::instance->dungeonMessage->Show(
-            eng::Localisation::Get(_chest ? "message_key_info1" : "message_key_info2"), 0);
+            eng::Localisation::Get(_chest ? "message_key_info1" : "message_key_info2"), 0, {}, false);
     if (SoundManager::instance) SoundManager::instance->PlaySoundLocationLocked();
 }
 

@@ -6,7 +6,6 @@
 #include "game/dungeon/MoveKey.h"
 #include "game/dungeon/LocationInfo.h"
 #include "game/dungeon/Key.h"
-#include "game/combat/DungeonMessage.h"
 #include "game/audio/SoundManager.h"
 #include "game/combat/ArtefactsManager.h"
 #include "game/combat/FightManager.h"
@@ -19,8 +18,6 @@
 #include "game/anim/FadeMove.h"
 #include "game/combat/Player.h"
 #include "game/anim/Animation.h"
-#include "game/anim/TransformShake.h"
-#include "game/anim/TweenColor.h"
 #include "game/core/Fader.h"
 #include "game/core/GameManager.h"
 #include "game/core/ObjectLinks.h"
@@ -177,7 +174,7 @@ void GameSession::BuildGameScene(eng::Scene& scene, const AreaCatalogue& areas) 
     controllers->AddComponent<LocalQuestManager>();
     auto* mainMenu = controllers->AddComponent<MainMenu>();
     controllers->AddComponent<SelectDungeon>();
-    auto* inGameMenu = controllers->AddComponent<InGameMenu>();
+    controllers->AddComponent<InGameMenu>();
     controllers->AddComponent<FightManager>();
     controllers->AddComponent<GameOverMenu>();
     auto* monstersManager = controllers->AddComponent<MonstersManager>();
@@ -325,18 +322,10 @@ void GameSession::BuildGameScene(eng::Scene& scene, const AreaCatalogue& areas) 
     ui::Label(menu, "Footer", 180, 612, 340, 20, Localisation::Get("UI_footer"), 12, Color::Hex(0x9a8fa8));
     menu->SetActive(false);
 
-    // In-dungeon display.
+    // In-dungeon display; its content is built by BuildHud.
     GameObject* hud = scene.CreateRoot("InGameMenu");
     hud->sortOrder = 10;
     hud->SetSize({eng::kCanvasWidth, eng::kCanvasHeight});
-    inGameMenu->root = hud;
-    ui::Picture(hud, "StatsBar", 180, 46, 348, 76, "ui:bar");
-    inGameMenu->statsText = ui::Label(hud, "Stats", 180, 32, 330, 26, "", 16, Color{1, 1, 1, 1}, true);
-    inGameMenu->floorText = ui::Label(hud, "Floor", 180, 62, 330, 22, "", 14, Color::Hex(0xd9c7f0));
-    ui::Picture(hud, "BottomBar", 180, 608, 348, 56, "ui:bar");
-    inGameMenu->heroIcon = ui::Picture(hud, "HeroIcon", 40, 608, 44, 44, "emoji:🤺");
-    ui::MakeButton(hud, "hud.leave", 290, 608, 120, 44, Localisation::Get("UI_leave"), "red",
-                   [] { GameManager::instance->FinishGame(); }, 16);
     hud->SetActive(false);
 
     // Legal notice: a window without a close button; only Accept or Reject leave it.
@@ -410,15 +399,6 @@ void GameSession::BuildGameScene(eng::Scene& scene, const AreaCatalogue& areas) 
         flash->SetActive(false);
         areaManager->openDoorEffect = flashEffect;
 
-        // Banner for dungeon messages, under the stats bar.
-        GameObject* banner = ui::Node(hud, "DungeonMessage", 180, 104, 340, 34);
-        ui::Fill(banner, "Back", 180, 104, 340, 34, Color::Hex(0x000000, 0.7f));
-        auto* message = controllers->AddComponent<DungeonMessage>();
-        message->banner = banner;
-        message->text = ui::Label(banner, "Text", 180, 104, 330, 30, "", 14, Color::Hex(0xfff2d6));
-        banner->SetActive(false);
-        links->dungeonMessage = message;
-
         GameObject* windows = scene.CreateRoot("DungeonWindows");
         windows->sortOrder = 15;
         windows->SetSize({eng::kCanvasWidth, eng::kCanvasHeight});
@@ -447,59 +427,6 @@ void GameSession::BuildGameScene(eng::Scene& scene, const AreaCatalogue& areas) 
         areaManager->reviewDialog = review;
     }
     // ---- Exploration (end) ----
-
-    // ---- Hero in the dungeon (begin) ----
-    {
-        Player* player = Player::instance;
-        player->playerRT = inGameMenu->heroIcon->gameObject();
-        // Numbers over the hero: a floating label that rises from above its picture.
-        player->hitInfoRT = ui::Node(hud, "HeroHitAnchor", 60, 570, 10, 10);
-        GameObject* heroHit = hud->AddChild("HeroHitInfo");
-        heroHit->SetSize({160, 30});
-        GameObject* heroHitLabel = heroHit->AddChild("Label");
-        heroHitLabel->SetSize({160, 30});
-        auto* heroHitText = heroHitLabel->AddComponent<eng::Text>();
-        heroHitText->bold = true;
-        heroHitText->outline = true;
-        auto* heroHitFade = heroHit->AddComponent<FadeMove>();
-        heroHitFade->rt = heroHitLabel;
-        heroHitFade->controlGO = heroHit;
-        heroHitFade->duration = 0.8f;
-        heroHitFade->moveCurveY.keys = {{0, 0, -30, -30}, {1, -30, -30, -30}};  // rises by 30 canvas units
-        heroHitFade->fadedTexts = {heroHitText};
-        player->hitInfo = heroHit->AddComponent<HitInfo>();
-        player->hitInfo->rt = heroHit;
-        player->hitInfo->hitFadeMoveScript = heroHitFade;
-        player->hitInfo->hitFadeMoveText = heroHitText;
-        heroHit->SetActive(false);
-        // Boost indicators beside the picture.
-        player->ShieldIcon = ui::Picture(hud, "ShieldIcon", 84, 596, 22, 22, "emoji:🛡️");
-        player->ShieldText = ui::Label(hud, "ShieldText", 84, 620, 30, 16, "", 12, Color{1, 1, 1, 1}, true);
-        player->RageIcon = ui::Picture(hud, "RageIcon", 110, 596, 22, 22, "emoji:💢");
-        player->InvincibleIcon = ui::Picture(hud, "InvincibleIcon", 136, 596, 22, 22, "emoji:✨");
-        player->InvincibleText = ui::Label(hud, "InvincibleText", 136, 620, 30, 16, "", 12, Color{1, 1, 1, 1}, true);
-        for (GameObject* o : {player->ShieldIcon->gameObject(), player->ShieldText->gameObject(), player->RageIcon->gameObject(),
-                              player->InvincibleIcon->gameObject(), player->InvincibleText->gameObject()})
-            o->SetActive(false);
-        // Red flash over the dungeon view when health is low; it turns, so it is larger than the view.
-        GameObject* flashRoot = ui::Node(dungeon, "CriticalLowHP", 180, kViewCentreY, 760, 760);
-        flashRoot->sortOrder = 8;
-        eng::Image* flashImage = ui::Fill(flashRoot, "Red", 180, kViewCentreY, 760, 760, Color::Hex(0xff0000, 0));
-        auto* flash = flashRoot->AddComponent<TweenColor>();
-        flash->duration = 0.35f;
-        flash->startColor = Color::Hex(0xff0000, 0);
-        flash->endColor = Color::Hex(0xff0000, 0.45f);
-        flash->coloredImages = {flashImage};
-        player->criticalLowHP = flash;
-        player->criticalLowHPRT = flashRoot;
-        flashRoot->SetActive(false);
-        // The view shakes when the hero is hurt.
-        auto* shake = view->AddComponent<TransformShake>();
-        shake->time = 0.25f;
-        shake->strength = 6;
-        player->cameraShake = shake;
-    }
-    // ---- Hero in the dungeon (end) ----
 
     // Feature parts: display, loot, fight screens.
     {

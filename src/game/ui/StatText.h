@@ -16,7 +16,20 @@ class StatText : public eng::Component {
 public:
     eng::Text* text = nullptr;
     Animation* anim = nullptr;  // optional
+    // The pulse: the label swells to this scale and back; 1 or less means no pulse.
+    float punchScale = 1;
+    float punchDuration = 0.25f;
     void SetAnimatedText(const std::string& _text, bool _animate);
+    bool pulsing() const { return punching_; }
+
+protected:
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    void SetScale(float s);
+    bool punching_ = false;
+    float punchT_ = 0;
 };
 
 }  // namespace korvun
