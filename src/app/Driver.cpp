@@ -11,6 +11,7 @@
 #include "engine/platform/DateTime.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/time/Time.h"
+#include "game/combat/GameOverMenu.h"
 #include "game/combat/InGameMenu.h"
 #include "game/combat/Monster.h"
 #include "game/combat/MonsterLocation.h"
@@ -177,6 +178,7 @@ json Driver::State() {
     if (DungeonShown()) windows.push_back("dungeon");
     auto* legal = GameManager::instance ? GameManager::instance->LegalNoticeWindow : nullptr;
     if (legal && legal->shown()) windows.push_back("legalNotice");
+    if (GameOverMenu::instance && GameOverMenu::instance->shown()) windows.push_back("gameOver");
 
     json globals = {
         {"TestMode", Globals::TestMode},
