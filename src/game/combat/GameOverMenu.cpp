@@ -28,8 +28,15 @@ int32_t GemsOwned() {
     return gems.empty() ? 0 : gems[0];
 }
 
+// A disabled choice greys its label with its picture.
 void SetInteractable(eng::Button* _button, bool _value) {
-    if (_button) _button->SetInteractable(_value);
+    if (!_button) return;
+    _button->SetInteractable(_value);
+    if (eng::GameObject* l = _button->gameObject()->FindChild("Label"))
+        if (auto* label = l->GetComponent<eng::Text>()) {
+            const eng::Color c = label->color();
+            label->SetColor({c.r, c.g, c.b, _value ? 1.0f : 0.5f});
+        }
 }
 
 void BlockInput(bool _block) {

@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "engine/gfx/Button.h"
 #include "engine/gfx/Image.h"
 #include "engine/gfx/ParticleSystem.h"
@@ -5,6 +7,7 @@
 #include "engine/platform/Localisation.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "game/anim/FadeScale.h"
 #include "game/anim/ParticleController.h"
 #include "game/combat/FightManager.h"
 #include "game/combat/GameOverMenu.h"
@@ -63,13 +66,16 @@ void BuildGameOverWindow(GameObject* root, GameOverMenu* over) {
 
     ui::Fill(panel, "Rule1", 180, 280, 250, 2, Color::Hex(0xffffff, 0.15f));
     over->adText = ui::Label(panel, "AdText", 180, 304, 280, 36, "", 14, Color::Hex(0xd9c7f0));
-    over->adButton = ui::MakeButton(panel, "gameover.video", 180, 348, 250, 46, Localisation::Get("UI_revive_video"), "blue",
-                                    [over] { over->WatchAddAndRevive(); }, 17);
-    ui::Picture(over->adButton->gameObject(), "Icon", 82, 348, 26, 26, "emoji:🎬");
+    over->adButton = ui::MakeButton(panel, "gameover.video", 180, 348, 250, 46, "", "blue", [over] { over->WatchAddAndRevive(); }, 17);
+    if (eng::Text* label = ui::ButtonLabel(over->adButton)) {  // beside the icon
+        label->SetText(Localisation::Get("UI_revive_video"));
+        ui::Place(label->gameObject(), 194, 347, 196, 46);
+    }
+    ui::Picture(over->adButton->gameObject(), "Icon", 80, 348, 26, 26, "emoji:🎬");
 
     ui::Fill(panel, "Rule2", 180, 384, 250, 2, Color::Hex(0xffffff, 0.15f));
-    ui::Picture(panel, "GemIcon", 122, 408, 26, 26, "emoji:💎");
-    over->gemsText = ui::Label(panel, "GemsText", 196, 408, 130, 28, "", 18, Color{1, 1, 1, 1}, true, eng::HAlign::Left);
+    ui::Picture(panel, "GemIcon", 142, 408, 26, 26, "emoji:💎");
+    over->gemsText = ui::Label(panel, "GemsText", 228, 408, 124, 28, "", 18, Color{1, 1, 1, 1}, true, eng::HAlign::Left);
     over->gemsReviveButton = ui::MakeButton(panel, "gameover.gems", 180, 448, 250, 46, Localisation::Get("UI_revive_gems"),
                                             "gold", [over] { over->RevivePlayerForGems(); }, 17);
 
@@ -77,6 +83,13 @@ void BuildGameOverWindow(GameObject* root, GameOverMenu* over) {
                                           [over] { over->ReturnToMainMenu(); }, 17);
 
     ui::FadeWithPanel(window);
+    // The choices keep their own greying: a disabled one must not fade back to full colour.
+    std::vector<eng::Image*>& fadedImages = window->fadeScaleScript->fadedImages;
+    std::vector<eng::Text*>& fadedTexts = window->fadeScaleScript->fadedTexts;
+    for (eng::Button* b : {over->adButton, over->gemsReviveButton, over->mainMenuButton}) {
+        std::erase(fadedImages, b->targetGraphic);
+        std::erase(fadedTexts, ui::ButtonLabel(b));
+    }
     over->menuWindow = window;
     over->fader = window->fader;
     over->contentRT = panel;
