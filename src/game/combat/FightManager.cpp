@@ -2,6 +2,7 @@
 
 #include "engine/platform/Localisation.h"
 #include "engine/platform/Log.h"
+#include "engine/scene/GameObject.h"
 #include "game/anim/ParticleController.h"
 #include "game/combat/ArtefactPower.h"
 #include "game/combat/ArtefactsManager.h"
@@ -20,8 +21,10 @@ namespace {
 
 MonsterLocation* Fought(const Location* _location) { return _location ? _location->monsterLocation : nullptr; }
 
-// The monster can still take or deal a blow.
-bool Standing(const MonsterLocation* _monster) { return _monster && _monster->monster && _monster->monsterHP > 0; }
+// The monster can still take or deal a blow; a hidden overlay could not run its blow to the end.
+bool Standing(const MonsterLocation* _monster) {
+    return _monster && _monster->monster && _monster->monsterHP > 0 && _monster->gameObject()->activeInHierarchy();
+}
 
 bool HeroAlive() { return Player::instance && Player::instance->HP > 0; }
 
