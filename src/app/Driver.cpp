@@ -366,7 +366,7 @@ json Driver::Run(const std::string& line) {
         in >> steps;
         PlayStrategy player([this](const std::string& c) { return Run(c); });
         const PlayStrategy::Result r = player.PlayDungeon(steps);
-        return {{"ok", r.left}, {"left", r.left}, {"steps", r.steps}, {"floorsSeen", r.floorsSeen},
+        return {{"ok", r.left}, {"left", r.left}, {"died", r.died}, {"steps", r.steps}, {"floorsSeen", r.floorsSeen},
                 {"error", r.stuck}};
     }
     if (cmd == "quit") {
