@@ -100,6 +100,8 @@ void BuildReviveWindow(GameObject* root, FightManager* fight) {
     ui::WindowOptions options;
     options.closeButton = false;  // it closes itself when the hero stands again
     MenuWindow* window = ui::MakeWindow(root, "revive", 280, 250, MenuWindow::TweenType::fadeScale, options);
+    // Lighter than usual: the hero and the "reviving" text over him stay in sight.
+    if (auto* dim = window->fader->GetComponent<eng::Image>()) dim->SetColor(Color::Hex(0x000000, 0.45f));
     GameObject* panel = window->content;
     ui::Label(panel, "Title", 180, 226, 250, 32, Localisation::Get("UI_reincarnation"), 24, Color::Hex(0xffd97a), true);
     ui::Picture(panel, "Glow", 180, 304, 170, 120, "ui:glow", Color::Hex(0xffe08a, 0.9f));
