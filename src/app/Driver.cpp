@@ -12,6 +12,7 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/time/Time.h"
 #include "game/combat/DungeonMessage.h"
+#include "game/combat/GameOverMenu.h"
 #include "game/combat/InGameMenu.h"
 #include "game/combat/Monster.h"
 #include "game/combat/MonsterLocation.h"
@@ -196,6 +197,7 @@ json Driver::State() {
             messages.push_back({{"text", message->textsQueue[i]},
                                 {"rewardAmount", message->doReward[i] ? message->rewardGoldQueue[i] : 0}});
     }
+    if (GameOverMenu::instance && GameOverMenu::instance->shown()) windows.push_back("gameOver");
 
     json globals = {
         {"TestMode", Globals::TestMode},
@@ -383,7 +385,7 @@ json Driver::Run(const std::string& line) {
         in >> steps;
         PlayStrategy player([this](const std::string& c) { return Run(c); });
         const PlayStrategy::Result r = player.PlayDungeon(steps);
-        return {{"ok", r.left}, {"left", r.left}, {"steps", r.steps}, {"floorsSeen", r.floorsSeen},
+        return {{"ok", r.left}, {"left", r.left}, {"died", r.died}, {"steps", r.steps}, {"floorsSeen", r.floorsSeen},
                 {"error", r.stuck}};
     }
     if (cmd == "quit") {

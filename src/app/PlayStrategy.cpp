@@ -1,5 +1,6 @@
 #include "app/PlayStrategy.h"
 
+#include <algorithm>
 #include <map>
 
 namespace korvun {
@@ -14,17 +15,28 @@ bool InWindows(const json& state, const char* name) {
     return false;
 }
 
-// Lower is done first: pick up what lies around, then fight, then leave, then explore.
+// Lower is done first: pick up what lies around (potions heal before a fight), explore, then
+// fight, then leave.
 int Priority(const json& t) {
     const std::string c = t["contains"], s = t["state"];
     if (!t["interactable"].get<bool>()) return -1;
-    if (s == "enabled") return 5;
+    if (s == "enabled") return 3;
     if (s != "shown") return -1;
     if (c == "Key") return 1;
     if (c == "treasure") return 2;
-    if (c == "monster") return 3;
-    if (c == "stairsOrChest" && t["unlocked"].get<bool>()) return 4;
+    if (c == "monster") return 4;
+    if (c == "stairsOrChest" && t["unlocked"].get<bool>()) return 5;
     return -1;
+}
+
+// What a fight to the kill is likely to cost the hero: one blow of the monster for every
+// exchange it survives, and one more in case it strikes first in the last.
+int FightCost(const json& t, int heroStrength) {
+    const json& m = t["monster"];
+    if (!m.is_object()) return 0;
+    const int hp = m.value("HP", 0), strength = m.value("strength", 0);
+    const int exchanges = (hp + heroStrength - 1) / heroStrength;
+    return strength * exchanges;
 }
 
 }  // namespace
@@ -32,8 +44,10 @@ int Priority(const json& t) {
 bool PlayStrategy::Step(const json& state) {
     const json& dungeon = state["dungeon"];
     const int sector = dungeon["ActualSector"]["Index"];
+    // The stored strength leaves the weapons out, so costs are if anything too high.
+    const int heroStrength = std::max(1, state["hero"].value("strength", 1));
     const json* best = nullptr;
-    int bestPriority = 100;
+    int bestPriority = 100, bestCost = 0;
     // Work left per sector decides which open door to take.
     std::map<int, int> work;
     const json* doors[2] = {nullptr, nullptr};
@@ -41,9 +55,11 @@ bool PlayStrategy::Step(const json& state) {
         const int p = Priority(t);
         if (p >= 0) ++work[t["sector"].get<int>()];
         if (t["sector"] != sector) continue;
-        if (p >= 0 && p < bestPriority) {
+        const int cost = p == 4 ? FightCost(t, heroStrength) : 0;
+        if (p >= 0 && (p < bestPriority || (p == bestPriority && cost < bestCost))) {
             best = &t;
             bestPriority = p;
+            bestCost = cost;
         }
         const std::string c = t["contains"];
         if ((c == "localDoorLeft" || c == "localDoorRight") && t["state"] == "shown" && t["unlocked"].get<bool>())
@@ -68,16 +84,47 @@ bool PlayStrategy::Step(const json& state) {
     return true;
 }
 
+bool PlayStrategy::TapWhenReady(const std::string& id) {
+    for (int i = 0; i < 20; ++i) {
+        const json buttons = run_("buttons");
+        for (const auto& b : buttons["buttons"])
+            if (b["id"] == id) {
+                run_("tap " + id);
+                return true;
+            }
+        run_("advance 0.1");
+    }
+    return false;
+}
+
 PlayStrategy::Result PlayStrategy::PlayDungeon(int maxSteps) {
     Result r;
     int idle = 0, lastFloor = -1;
     while (r.steps < maxSteps) {
         const json state = run_("state");
-        if (state["dungeon"].is_null()) {
-            if (InWindows(state, "mainMenu")) {
-                r.left = true;
+        if (InWindows(state, "mainMenu")) {
+            r.left = true;
+            return r;
+        }
+        if (InWindows(state, "gameOver")) {
+            if (!TapWhenReady("gameover.giveup")) {
+                r.stuck = "the game-over window takes no tap";
                 return r;
             }
+            r.died = true;
+            run_("advance 0.5");
+            continue;
+        }
+        if (InWindows(state, "chest")) {
+            // The chest pays out tap by tap and leaves the dungeon by itself.
+            const json buttons = run_("buttons");
+            for (const auto& b : buttons["buttons"])
+                if (b["id"] == "chest.tap") run_("tap chest.tap");
+            run_("advance 0.5");
+            if (++idle > 120) break;
+            continue;
+        }
+        if (state["dungeon"].is_null()) {
             run_("advance 0.5");  // a fade between floors or out of the dungeon
             if (++idle > 20) break;
             continue;

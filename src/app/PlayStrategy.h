@@ -6,9 +6,11 @@
 
 namespace korvun {
 
-// A scripted player that explores the floors through the driver's commands: it reveals what is
-// reachable, kills monsters, picks keys and treasures, crosses open doors and takes open stairs
-// until the dungeon is left. It sees only what `state` reports.
+// A scripted player that explores the floors through the driver's commands: it picks keys and
+// treasures (potions among them) first, reveals what is reachable, fights the monster that costs
+// it least, crosses open doors and takes open stairs until the dungeon is left. Should the hero
+// fall, it gives up in the game-over window; the chest screen it taps through. It sees only what
+// `state` reports.
 class PlayStrategy {
 public:
     using Command = std::function<nlohmann::json(const std::string&)>;
@@ -16,6 +18,7 @@ public:
 
     struct Result {
         bool left = false;  // back in the main menu
+        bool died = false;  // gave up in the game-over window
         int steps = 0;
         int floorsSeen = 0;
         std::string stuck;  // why it gave up, when it did
@@ -26,6 +29,8 @@ public:
 private:
     // One tap; false when nothing is left to do in this state.
     bool Step(const nlohmann::json& state);
+    // Taps the target as soon as it takes taps (windows block input for a moment); false if it never does.
+    bool TapWhenReady(const std::string& id);
     Command run_;
     int lastSector_ = -1;
 };

@@ -12,53 +12,102 @@ namespace {
 using nlohmann::json;
 using testing_support::TempDir;
 
-std::unique_ptr<korvun::App> MakeApp(const std::string& dir) {
+std::unique_ptr<korvun::App> MakeApp(const std::string& dir, uint64_t seed) {
     korvun::AppOptions o;
     o.headless = true;
     o.storeDir = dir;
     o.dataDir = KORVUN_SOURCE_DATA_DIR;
-    o.seed = 3;
+    o.seed = seed;
     o.seeded = true;
     o.clock = "2026-12-23T10:00:00";
     return std::make_unique<korvun::App>(o);
 }
 
-TEST(PlayThroughTest, AScriptedPlayerFinishesTheFirstDungeonOfHeroOne) {
-    TempDir dir;
-    {
-        auto app = MakeApp(dir.path());
-        korvun::Driver driver(*app);
-        ASSERT_TRUE(driver.Run("store-set-int LegalNoticeShown 1")["ok"].get<bool>());
+bool InWindows(const json& state, const char* name) {
+    for (const auto& w : state["windows"])
+        if (w == name) return true;
+    return false;
+}
+
+// Hero 1 enters dungeon 1 with the given store entries written first; the scripted player plays it.
+struct PlayThroughTest : ::testing::Test {
+    std::unique_ptr<TempDir> dir;
+    std::unique_ptr<korvun::App> app;
+    std::unique_ptr<korvun::Driver> driver;
+
+    void Start(uint64_t seed, const std::vector<std::string>& storeCommands) {
+        driver.reset();
+        app.reset();
+        dir = std::make_unique<TempDir>();
+        {
+            auto first = MakeApp(dir->path(), seed);
+            korvun::Driver setup(*first);
+            ASSERT_TRUE(setup.Run("store-set-int LegalNoticeShown 1")["ok"].get<bool>());
+            for (const std::string& c : storeCommands) ASSERT_TRUE(setup.Run(c)["ok"].get<bool>()) << c;
+        }
+        app = MakeApp(dir->path(), seed);
+        driver = std::make_unique<korvun::Driver>(*app);
+        driver->Run("advance 5");
+        ASSERT_EQ(driver->Run("tap menu.play")["hit"], "menu.play");
+        driver->Run("advance 1");
+        const json start = driver->Run("state");
+        ASSERT_FALSE(start["dungeon"].is_null());
+        EXPECT_EQ(start["globals"]["actualDungeon"], 1);
     }
-    auto app = MakeApp(dir.path());
-    korvun::Driver driver(*app);
-    driver.Run("advance 5");
-    ASSERT_EQ(driver.Run("tap menu.play")["hit"], "menu.play");
-    driver.Run("advance 1");
-    const json start = driver.Run("state");
-    ASSERT_FALSE(start["dungeon"].is_null());
-    EXPECT_EQ(start["globals"]["actualDungeon"], 1);
-    EXPECT_EQ(start["playerStats"]["finishedDungeon"][0], 0);
+    korvun::PlayStrategy::Result Play() {
+        korvun::PlayStrategy player([this](const std::string& cmd) {
+            json r = driver->Run(cmd);
+            EXPECT_TRUE(r["ok"].get<bool>()) << cmd << " -> " << r.dump();
+            return r;
+        });
+        return player.PlayDungeon();
+    }
+};
 
-    int taps = 0;
-    korvun::PlayStrategy player([&](const std::string& cmd) {
-        json r = driver.Run(cmd);
-        if (cmd.rfind("tap-tile", 0) == 0) ++taps;
-        EXPECT_TRUE(r["ok"].get<bool>()) << cmd << " -> " << r.dump();
-        return r;
-    });
-    const korvun::PlayStrategy::Result r = player.PlayDungeon();
+TEST_F(PlayThroughTest, AScriptedPlayerFightsThroughTheFirstDungeonOfHeroOne) {
+    for (uint64_t seed : {3u, 11u}) {
+        SCOPED_TRACE(seed);
+        Start(seed, {});
+        EXPECT_EQ(driver->Run("state")["playerStats"]["finishedDungeon"][0], 0);
+        const korvun::PlayStrategy::Result r = Play();
+        ASSERT_TRUE(r.left) << r.stuck;
+        EXPECT_FALSE(r.died);
+        EXPECT_GE(r.floorsSeen, 2);
+
+        const json end = driver->Run("state");
+        EXPECT_TRUE(end["dungeon"].is_null());
+        EXPECT_TRUE(InWindows(end, "mainMenu"));
+        EXPECT_EQ(end["playerStats"]["finishedDungeon"][0], 1);
+        EXPECT_GT(end["globals"]["monstersKilled"].get<int>(), 0);
+        EXPECT_GT(end["playerStats"]["totalDamageDealt"].get<int>(), 0);
+        EXPECT_EQ(driver->Run("store-get LocationsFinished0")["int"], 1);
+    }
+}
+
+TEST_F(PlayThroughTest, AHeroWhoFallsGivesUpAndKeepsWhatWasSaved) {
+    Start(3, {"store-set-int HP1 3"});
+    const korvun::PlayStrategy::Result r = Play();
     ASSERT_TRUE(r.left) << r.stuck;
-    EXPECT_GE(r.floorsSeen, 2);
+    EXPECT_TRUE(r.died);
 
-    const json end = driver.Run("state");
+    const json end = driver->Run("state");
     EXPECT_TRUE(end["dungeon"].is_null());
-    bool menu = false;
-    for (const auto& w : end["windows"]) menu = menu || w == "mainMenu";
-    EXPECT_TRUE(menu);
-    EXPECT_EQ(end["playerStats"]["finishedDungeon"][0], 1);
-    EXPECT_GT(end["globals"]["monstersKilled"].get<int>(), 0);
-    EXPECT_EQ(driver.Run("store-get LocationsFinished0")["int"], 1);
+    EXPECT_TRUE(InWindows(end, "mainMenu"));
+    EXPECT_FALSE(InWindows(end, "gameOver"));
+    EXPECT_EQ(end["playerStats"]["finishedDungeon"][0], 0);
+    EXPECT_EQ(driver->Run("store-get LocationsFinished0").value("int", 0), 0);
+    // The record kept in the store is the one in play: what the run earned before the fall stays.
+    EXPECT_EQ(driver->Run("store-get HP1")["int"], end["playerStats"]["HP"][0]);
+    const json exp = driver->Run("store-get EXP1");
+    EXPECT_EQ(exp.value("int", 0), end["playerStats"]["exp"][0].get<int>());
+
+    // The next run starts afresh.
+    driver->Run("advance 1");
+    ASSERT_EQ(driver->Run("tap menu.play")["hit"], "menu.play");
+    driver->Run("advance 1");
+    const json again = driver->Run("state");
+    EXPECT_FALSE(again["dungeon"].is_null());
+    EXPECT_FALSE(InWindows(again, "gameOver"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/combat/FightManager.h"
 #include "game/combat/MonsterLocation.h"
+#include "game/combat/Player.h"
 #include "game/core/Calculations.h"
 #include "game/core/Fader.h"
 #include "game/core/Globals.h"
@@ -72,6 +73,13 @@ struct ExplorationTest : ::testing::Test {
     Location* At(int r, int c) { return am->FindLocation(r, c); }
     void Run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) game->Step();
+    }
+    // One exchange of blows with a hero who survives it and kills with his blow.
+    void Kill(Location* t) {
+        korvun::Player::instance->HP = 100000;
+        korvun::Player::instance->strength = 100000;
+        t->LocationClicked();
+        Run(1.2f);  // the blows, then the drop shows again
     }
     // Revealed and tappable, as the reveal leaves it after its delay.
     Location* Reveal(int r, int c) {
@@ -159,8 +167,7 @@ TEST_F(ExplorationTest, AShownMonsterLocksItsHiddenNeighboursUntilItDies) {
     At(3, 2)->LocationClicked();
     EXPECT_EQ(At(3, 2)->state, S::locked);
 
-    m->LocationClicked();  // the fight stand-in kills at once
-    Run(0.2f);
+    Kill(m);
     EXPECT_EQ(m->contains, C::nothing);
     EXPECT_EQ(Globals::monstersKilled, 1);
     // Back to what the lock interrupted: the reveal had made them reachable just before.
@@ -180,8 +187,7 @@ TEST_F(ExplorationTest, AMonsterDropsItsKeyWhichCanBePicked) {
     m->monsterLocation->InitForGame(m, true, false);
     m->monsterLocation->HoldsKey = k;
     Reveal(2, 2);
-    m->LocationClicked();
-    Run(0.7f);
+    Kill(m);
     EXPECT_EQ(m->contains, C::Key);
     EXPECT_EQ(m->HoldsKey, k);
     EXPECT_EQ(k->keyState, KeyState::found);

@@ -103,9 +103,12 @@ struct MonstersTest : ::testing::Test {
         t->monsterLocation->ShowMonster();
         return t->monsterLocation;
     }
+    // One exchange of blows with a hero who survives it and kills with his blow.
     void Kill(int r, int c) {
-        At(r, c)->LocationClicked();  // the fight stand-in kills at once
-        Run(0.7f);
+        korvun::Player::instance->HP = 100000;
+        korvun::Player::instance->strength = 100000;
+        At(r, c)->LocationClicked();
+        Run(1.2f);  // the blows, then the drop shows again
     }
     const std::string& LastMessage() const { return korvun::ObjectLinks::instance->dungeonMessage->lastText(); }
 

@@ -248,7 +248,7 @@ TEST_F(PlayerTest, RevivalRestoresHalfOrTheArtefactsShareOfFullHealth) {
 
 TEST_F(PlayerTest, DeathSetsTheLifeStateAndOpensTheGameOverWindowOnce) {
     GameOverMenu* over = GameOverMenu::instance;
-    over->showing = false;
+    over->Hide();
     bool done = false;
     player->HitPlayer(60, [&done] {
         done = true;
@@ -256,12 +256,12 @@ TEST_F(PlayerTest, DeathSetsTheLifeStateAndOpensTheGameOverWindowOnce) {
     }, false, nullptr);
     ASSERT_GE(StepUntil(game->session(), [&done] { return done; }, 60), 0);
     EXPECT_EQ(player->lifeState, Player::LifeState::dead);
-    EXPECT_TRUE(over->showing);
+    EXPECT_TRUE(over->shown());
     EXPECT_TRUE(FightManager::instance->showingGameOver);
     // A second ending during the hand-over (another blow of an area attack) is ignored.
-    over->showing = false;
+    over->Hide();
     FightManager::instance->FinishAttack();
-    EXPECT_FALSE(over->showing);
+    EXPECT_FALSE(over->shown());
     FinishDeath();
     EXPECT_FALSE(FightManager::instance->fighting);
     EXPECT_EQ(player->lifeState, Player::LifeState::dead);
@@ -271,18 +271,18 @@ TEST_F(PlayerTest, DeathSetsTheLifeStateAndOpensTheGameOverWindowOnce) {
 TEST_F(PlayerTest, TheReincarnationArtefactRevivesOncePerDungeon) {
     Equip(ArtefactPower::p21_reincarnate, 40);
     GameOverMenu* over = GameOverMenu::instance;
-    over->showing = false;
+    over->Hide();
     Die();
     EXPECT_EQ(player->lifeState, Player::LifeState::dead);
     EXPECT_EQ(player->revivedByArtefact, 1);
     FinishDeath();
     EXPECT_EQ(player->lifeState, Player::LifeState::live);
     EXPECT_EQ(player->HP, 18);  // 40 % of 45
-    EXPECT_FALSE(over->showing);
+    EXPECT_FALSE(over->shown());
     EXPECT_FALSE(FightManager::instance->fighting);
 
     Die();  // the second death in the same dungeon
-    EXPECT_TRUE(over->showing);
+    EXPECT_TRUE(over->shown());
     EXPECT_EQ(player->revivedByArtefact, 1);
     FinishDeath();
     EXPECT_EQ(player->lifeState, Player::LifeState::dead);
@@ -294,12 +294,12 @@ TEST_F(PlayerTest, TheReincarnationArtefactRevivesOncePerDungeon) {
     korvun::AreaManager::instance->EnterDungeon();
     EXPECT_EQ(player->revivedByArtefact, 0);
     EXPECT_EQ(player->lifeState, Player::LifeState::live);
-    over->showing = false;
+    over->Hide();
     Die();
     EXPECT_EQ(player->revivedByArtefact, 1);
     FinishDeath();
     EXPECT_EQ(player->lifeState, Player::LifeState::live);
-    EXPECT_FALSE(over->showing);
+    EXPECT_FALSE(over->shown());
 }
 
 TEST_F(PlayerTest, ASecondRageReplacesTheTurnsWithoutAddingStrength) {
