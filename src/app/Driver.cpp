@@ -20,6 +20,7 @@
 #include "game/dungeon/AreaManager.h"
 #include "game/dungeon/Location.h"
 #include "game/dungeon/Sector.h"
+#include "game/economy/TreasureManager.h"
 #include "game/ui/LegalNotice.h"
 #include "game/ui/MainMenu.h"
 
@@ -177,6 +178,7 @@ json Driver::State() {
     if (DungeonShown()) windows.push_back("dungeon");
     auto* legal = GameManager::instance ? GameManager::instance->LegalNoticeWindow : nullptr;
     if (legal && legal->shown()) windows.push_back("legalNotice");
+    if (TreasureManager::instance && TreasureManager::instance->chestShown()) windows.push_back("chest");
 
     json globals = {
         {"TestMode", Globals::TestMode},
