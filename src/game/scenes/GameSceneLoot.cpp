@@ -35,7 +35,7 @@ namespace {
 constexpr int kPickIcons = 8;
 // Canvas units per second: a flight from the middle of the view to the top bar takes about 0.4 s.
 constexpr float kPickIconSpeed = 750;
-constexpr float kChestY = 392;  // canvas y where the chest comes to rest
+constexpr float kChestY = 432;  // canvas y where the chest rests; even opened (x 1.32) it leaves the screen centre to chest.tap
 
 // The chest's tap clip: a short squash and bounce of the chest while the clip plays.
 class ChestPunch : public eng::Component {
@@ -259,7 +259,7 @@ void BuildChestScreen(GameSceneParts& parts, TreasureManager* tm) {
     tm->equipmentRewardEffect = bannerPop;
     banner->SetActive(false);
 
-    tm->hintText = ui::Label(stage, "Hint", 180, 590, 320, 30, eng::Localisation::Get("UI_chest_tap_open"), 18,
+    tm->hintText = ui::Label(stage, "Hint", 180, 604, 320, 30, eng::Localisation::Get("UI_chest_tap_open"), 18,
                              Color::Hex(0xe8dcc8), true);
     tm->hintText->gameObject()->SetActive(false);
 
