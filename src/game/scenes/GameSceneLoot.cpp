@@ -32,7 +32,7 @@ using eng::GameObject;
 
 namespace {
 
-constexpr int kPickIcons = 8;
+constexpr int kPickIcons = 10;
 // Canvas units per second: a flight from the middle of the view to the top bar takes about 0.4 s.
 constexpr float kPickIconSpeed = 750;
 constexpr float kChestY = 432;  // canvas y where the chest rests; even opened (x 1.32) it leaves the screen centre to chest.tap
