@@ -24,6 +24,7 @@
 #include "game/dungeon/AreaManager.h"
 #include "game/dungeon/Location.h"
 #include "game/dungeon/Sector.h"
+#include "game/economy/TreasureManager.h"
 #include "game/ui/LegalNotice.h"
 #include "game/ui/MainMenu.h"
 #include "game/ui/MenuWindow.h"
@@ -198,6 +199,7 @@ json Driver::State() {
                                 {"rewardAmount", message->doReward[i] ? message->rewardGoldQueue[i] : 0}});
     }
     if (GameOverMenu::instance && GameOverMenu::instance->shown()) windows.push_back("gameOver");
+    if (TreasureManager::instance && TreasureManager::instance->chestShown()) windows.push_back("chest");
 
     json globals = {
         {"TestMode", Globals::TestMode},

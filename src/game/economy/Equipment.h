@@ -1,5 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <string>
+
+#include "engine/gfx/Graphic.h"
+#include "game/core/Globals.h"
 
 namespace korvun {
 
@@ -14,6 +18,14 @@ public:
     WeaponTypes WeaponType = WeaponTypes::fireArm1H;
     int32_t Class = 1;
     float weaponAddonToArtefact = 0;
+    eng::Sprite EquipmentSprite;
+    std::string description;  // text key of its name; + "_low" for the short lower-case name
+
+    // 0 while the player does not own it.
+    int32_t level() const {
+        const auto& levels = Globals::playerStats.equipmentLevels;
+        return index >= 1 && static_cast<size_t>(index) <= levels.size() ? levels[static_cast<size_t>(index - 1)] : 0;
+    }
 };
 
 }  // namespace korvun

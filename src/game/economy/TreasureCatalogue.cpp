@@ -110,6 +110,12 @@ bool TreasureCatalogue::Load(const std::string& file) {
     };
     goldManyTreasure = one("goldManyTreasure");
     gemTreasure = one("gemTreasure");
+    dailyRewardTreasure = one("dailyRewardTreasure");
+    if (dailyRewardTreasure && dailyRewardTreasure->treasureType != Treasure::TreasureType::chest) {
+        eng::Log::Error("%s: links.dailyRewardTreasure: \"%s\" is not a chest", file.c_str(), dailyRewardTreasure->name.c_str());
+        dailyRewardTreasure = nullptr;
+        good = false;
+    }
     goldTreasures = many("goldTreasures");
     treasureCrates = many("treasureCrates");
     return good && !treasures.empty();

@@ -23,6 +23,7 @@ public:
     std::vector<Treasure*> goldTreasures, treasureCrates;
     Treasure* goldManyTreasure = nullptr;
     Treasure* gemTreasure = nullptr;
+    Treasure* dailyRewardTreasure = nullptr;  // the main menu's reward chest
 
     static bool ParseType(const std::string& name, Treasure::TreasureType& out);
 };
