@@ -11,7 +11,7 @@
 namespace eng {
 
 namespace {
-float Pick(const ParticleSystem::Range& r) { return Random::Range(r.min, r.max); }
+float Pick(const ParticleSystem::Range& r) { return LookRandom::Range(r.min, r.max); }
 Color Blend(Color a, Color b, float t) { return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)}; }
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
@@ -51,17 +51,17 @@ void ParticleSystem::Emit(int count) {
     const size_t before = particles_.size();
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
         Particle p;
-        float r = shapeRadius * std::sqrt(Random::value());
-        float a = Random::Range(0.0f, 2 * std::numbers::pi_v<float>);
+        float r = shapeRadius * std::sqrt(LookRandom::value());
+        float a = LookRandom::Range(0.0f, 2 * std::numbers::pi_v<float>);
         Vec2 offset{r * std::cos(a), r * std::sin(a)};
-        float dir = (direction + Random::Range(-spread * 0.5f, spread * 0.5f)) * kDegToRad;
+        float dir = (direction + LookRandom::Range(-spread * 0.5f, spread * 0.5f)) * kDegToRad;
         float speed = Pick(startSpeed);
         p.velocity = {std::cos(dir) * speed, std::sin(dir) * speed};
         p.lifetime = std::max(0.001f, Pick(startLifetime));
         p.size = Pick(startSize);
         p.rotation = Pick(startRotation);
         p.angularVelocity = Pick(angularVelocity);
-        p.color = Blend(startColorMin, startColorMax, Random::value());
+        p.color = Blend(startColorMin, startColorMax, LookRandom::value());
         if (worldSpace) {
             // Fixed in the world from now on, so take the transform's scale and turn once.
             Vec3 w = gameObject()->TransformPoint({offset.x, offset.y, 0});

@@ -28,4 +28,24 @@ private:
     }
 };
 
+// A separate generator for looks (particles, shakes, floating): effects may come and go without
+// moving the draws of the game's rules, so a seed still gives the same game.
+class LookRandom {
+public:
+    static void Seed(uint64_t seed) { Engine().seed(seed); }
+    static float value() { return static_cast<float>(Engine()() >> 40) / static_cast<float>((1u << 24) - 1); }
+    static float Range(float a, float b) { return a + (b - a) * value(); }
+    static int Range(int a, int b) {
+        if (b <= a) return a;
+        uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(b) - a);
+        return static_cast<int>(a + static_cast<int64_t>(Engine()() % span));
+    }
+
+private:
+    static std::mt19937_64& Engine() {
+        static std::mt19937_64 engine{0x4c6f6f6b73ULL};
+        return engine;
+    }
+};
+
 }  // namespace eng

@@ -24,15 +24,15 @@ void RectTransformFloat::Resett() {
     rot = 0;
     Target()->SetLocalRotation(0);
     t = 0;
-    durationRot = eng::Random::Range(2.5f, 4.5f);
-    coolDown = eng::Random::Range(0.5f, 1.5f);
+    durationRot = eng::LookRandom::Range(2.5f, 4.5f);
+    coolDown = eng::LookRandom::Range(0.5f, 1.5f);
 }
 
 void RectTransformFloat::PlayEffect(bool _lockRotation) {
     played_ = true;
     Resett();
     lockRotation = _lockRotation;
-    t = _lockRotation ? 0.0f : eng::Random::Range(0.0f, 1.0f);
+    t = _lockRotation ? 0.0f : eng::LookRandom::Range(0.0f, 1.0f);
     SetEnabled(true);
 }
 
@@ -49,7 +49,7 @@ void RectTransformFloat::Update() {
         if (t > 1) {
             rot = 0;
             Target()->SetLocalRotation(0);
-            coolDown = eng::Random::Range(1.5f, 5.5f);
+            coolDown = eng::LookRandom::Range(1.5f, 5.5f);
             t = 0;
         }
         return;

@@ -43,11 +43,11 @@ void Shake::Update() {
     }
     const float s = strength;
     pos = origPos;
-    pos.x = origPos.x + eng::Random::Range(0.0f, 2 * s) - s;
-    pos.y = origPos.y + eng::Random::Range(0.0f, 2 * s) - s;
+    pos.x = origPos.x + eng::LookRandom::Range(0.0f, 2 * s) - s;
+    pos.y = origPos.y + eng::LookRandom::Range(0.0f, 2 * s) - s;
     // The jitter goes to the z part of the rotation quaternion, as the engine's editor did.
     const float w = std::cos(origRot * kHalfRadPerDeg);
-    const float z = std::sin(origRot * kHalfRadPerDeg) + eng::Random::Range(0.0f, 2 * s) - s;
+    const float z = std::sin(origRot * kHalfRadPerDeg) + eng::LookRandom::Range(0.0f, 2 * s) - s;
     rot = std::atan2(z, w) / kHalfRadPerDeg;
     spriteTransform->SetLocalPosition(pos);
     spriteTransform->SetLocalRotation(rot);

@@ -34,8 +34,8 @@ void TransformShake::Update() {
     }
     const float s = modifiedStrength;
     pos = origPos;
-    pos.x = origPos.x + eng::Random::Range(0.0f, 2 * s) - s;
-    pos.y = origPos.y + eng::Random::Range(0.0f, 3 * s) - s;  // biased upwards
+    pos.x = origPos.x + eng::LookRandom::Range(0.0f, 2 * s) - s;
+    pos.y = origPos.y + eng::LookRandom::Range(0.0f, 3 * s) - s;  // biased upwards
     Target()->SetLocalPosition(pos);
     t += eng::Time::deltaTime;
     modifiedStrength *= 0.5f;

@@ -26,7 +26,7 @@ void HitInfo::Go(eng::GameObject* _rt, int _amount, const std::string& _text, bo
     }
     if (hitFadeMoveScript) hitFadeMoveScript->Go(true);
     if (_playHitPS && !hitPS.empty()) {
-        ParticleController* ps = hitPS[static_cast<size_t>(eng::Random::Range(0, static_cast<int>(hitPS.size())))];
+        ParticleController* ps = hitPS[static_cast<size_t>(eng::LookRandom::Range(0, static_cast<int>(hitPS.size())))];
         if (ps) ps->PlayPS(_rt ? _rt->position() : self->position());
     }
 }

@@ -56,7 +56,7 @@ StatText* MakeStat(GameObject* parent, const std::string& name, float cx, float 
     t->wrap = false;
     auto* stat = t->gameObject()->AddComponent<StatText>();
     stat->text = t;
-    stat->punchScale = 1.35f;
+    stat->punchScale = 1.2f;
     return stat;
 }
 

@@ -18,7 +18,10 @@ namespace korvun {
 GameSession::GameSession(const GameSessionOptions& options) {
     Globals::Reset();
     eng::Paths::dataDir = options.dataDir;
-    if (options.seeded) eng::Random::Seed(options.seed);
+    if (options.seeded) {
+        eng::Random::Seed(options.seed);
+        eng::LookRandom::Seed(options.seed);
+    }
     store_ = std::make_unique<eng::KeyValueStore>(options.storeDir);
     LoadSave::store = store_.get();
     if (!treasures_.Load(options.dataDir + "/catalogues/treasures.json"))
