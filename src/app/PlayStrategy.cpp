@@ -119,7 +119,10 @@ PlayStrategy::Result PlayStrategy::PlayDungeon(int maxSteps) {
             // The chest pays out tap by tap and leaves the dungeon by itself.
             const json buttons = run_("buttons");
             for (const auto& b : buttons["buttons"])
-                if (b["id"] == "chest.tap") run_("tap chest.tap");
+                if (b["id"] == "chest.tap") {
+                    run_("tap chest.tap");
+                    ++r.chestTaps;
+                }
             run_("advance 0.5");
             if (++idle > 120) break;
             continue;

@@ -21,6 +21,7 @@ public:
         bool died = false;  // gave up in the game-over window
         int steps = 0;
         int floorsSeen = 0;
+        int chestTaps = 0;  // taps on the chest screen
         std::string stuck;  // why it gave up, when it did
     };
     // Plays the dungeon that is shown now, at most maxSteps taps.

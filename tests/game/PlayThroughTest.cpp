@@ -30,6 +30,16 @@ bool InWindows(const json& state, const char* name) {
 }
 
 // Hero 1 enters dungeon 1 with the given store entries written first; the scripted player plays it.
+// The store's indexed text: six digits per entry.
+std::string IndexedText(const json& values) {
+    std::string text;
+    for (const auto& v : values) {
+        std::string digits = std::to_string(v.get<int>());
+        text += std::string(6 - digits.size(), '0') + digits;
+    }
+    return text;
+}
+
 struct PlayThroughTest : ::testing::Test {
     std::unique_ptr<TempDir> dir;
     std::unique_ptr<korvun::App> app;
@@ -81,6 +91,28 @@ TEST_F(PlayThroughTest, AScriptedPlayerFightsThroughTheFirstDungeonOfHeroOne) {
         EXPECT_GT(end["globals"]["monstersKilled"].get<int>(), 0);
         EXPECT_GT(end["playerStats"]["totalDamageDealt"].get<int>(), 0);
         EXPECT_EQ(driver->Run("store-get LocationsFinished0")["int"], 1);
+
+        // The chest paid gems, materials and gold, and the store holds exactly the record in play.
+        EXPECT_GE(r.chestTaps, 4);
+        const json& ps = end["playerStats"];
+        auto sum = [](const json& a) {
+            int total = 0;
+            for (const auto& v : a) total += v.get<int>();
+            return total;
+        };
+        EXPECT_GT(sum(ps["gems"]), 0);
+        EXPECT_GT(sum(ps["materials"]), 0);
+        EXPECT_GT(ps["gold"][0].get<int>(), 0);
+        EXPECT_EQ(IndexedText(ps["gems"]), driver->Run("store-get Gems")["string"]);
+        EXPECT_EQ(IndexedText(ps["materials"]), driver->Run("store-get Materials")["string"]);
+        EXPECT_EQ(IndexedText(ps["gold"]), driver->Run("store-get Gold")["string"]);
+        for (const char* key : {"TotalGoldCollected", "TotalRecourcesCollected", "TotalMonstersKilled", "TotalDamageDealt"}) {
+            std::string field = key;
+            field[0] = 't';
+            EXPECT_EQ(driver->Run(std::string("store-get ") + key)["int"], ps[field]) << key;
+        }
+        EXPECT_EQ(ps["totalGoldCollected"], ps["gold"][0]);  // nothing was spent
+        EXPECT_GT(ps["totalMonstersKilled"].get<int>(), 0);
     }
 }
 
