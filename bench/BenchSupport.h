@@ -4,6 +4,8 @@
 #include <string>
 
 #include "app/App.h"
+#include "app/Driver.h"
+#include "engine/platform/Log.h"
 
 namespace bench_support {
 
@@ -34,5 +36,30 @@ inline korvun::AppOptions HeadlessOptions(int startScene = 0, uint64_t seed = 1)
     o.startScene = startScene;
     return o;
 }
+
+// The real game in dungeon 1 of hero 1, the legal notice accepted by an earlier start, in a
+// store folder of its own (`name`) so benchmarks share no player data.
+struct InDungeon {
+    InDungeon(const std::string& name, korvun::AppOptions o) : options(Prepare(name, std::move(o))), app(options), driver(app) {
+        driver.Run("advance 5");
+        driver.Run("tap menu.play");
+        driver.Run("advance 1");
+    }
+    korvun::AppOptions options;
+    korvun::App app;
+    korvun::Driver driver;
+
+private:
+    static korvun::AppOptions Prepare(const std::string& name, korvun::AppOptions o) {
+        const std::string dir = StoreDir() + "/" + name;
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        eng::Log::quiet = true;
+        o.storeDir = dir;
+        korvun::App first(o);
+        korvun::Driver(first).Run("store-set-int LegalNoticeShown 1");
+        return o;
+    }
+};
 
 }  // namespace bench_support

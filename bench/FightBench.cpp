@@ -3,7 +3,6 @@
 
 #include "BenchSupport.h"
 
-#include <filesystem>
 
 #include "app/App.h"
 #include "app/Driver.h"
@@ -19,22 +18,9 @@
 namespace {
 
 void BM_Exchange(benchmark::State& state) {
-    const std::string dir = bench_support::StoreDir() + "/fight";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    eng::Log::quiet = true;
     korvun::AppOptions o = bench_support::HeadlessOptions(0, 3);
-    o.storeDir = dir;
-    {
-        korvun::App first(o);
-        korvun::Driver d(first);
-        d.Run("store-set-int LegalNoticeShown 1");
-    }
-    korvun::App app(o);
-    korvun::Driver driver(app);
-    driver.Run("advance 5");
-    driver.Run("tap menu.play");
-    driver.Run("advance 1");
+    bench_support::InDungeon run("fight", o);
+    korvun::App& app = run.app;
 
     // A monster neither side can kill, shown on a tile of the sector in view.
     korvun::AreaManager* am = korvun::AreaManager::instance;
@@ -62,7 +48,6 @@ void BM_Exchange(benchmark::State& state) {
         }
     }
     state.counters["framesPerExchange"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_Exchange)->Unit(benchmark::kMicrosecond);
 

@@ -3,7 +3,6 @@
 
 #include "BenchSupport.h"
 
-#include <filesystem>
 
 #include "app/App.h"
 #include "app/Driver.h"
@@ -17,24 +16,12 @@ namespace {
 
 // A floor of three sectors with every tile revealed; `draw` adds a forced offscreen render.
 void FloorFrame(benchmark::State& state, bool draw, int width = 0, int height = 0) {
-    const std::string dir = bench_support::StoreDir() + "/floor";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    eng::Log::quiet = true;
     korvun::AppOptions o = bench_support::HeadlessOptions(0, 3);
-    o.storeDir = dir;
     o.width = width;
     o.height = height;
-    {
-        korvun::App first(o);
-        korvun::Driver d(first);
-        d.Run("store-set-int LegalNoticeShown 1");
-    }
-    korvun::App app(o);
-    korvun::Driver driver(app);
-    driver.Run("advance 5");
-    driver.Run("tap menu.play");
-    driver.Run("advance 1");
+    bench_support::InDungeon run("floor", o);
+    korvun::App& app = run.app;
+    korvun::Driver& driver = run.driver;
     // Reveal every tile of three sectors as if they had all been explored.
     korvun::AreaManager* am = korvun::AreaManager::instance;
     korvun::Globals::NumberOfActualSectors = 3;
@@ -61,7 +48,6 @@ void FloorFrame(benchmark::State& state, bool draw, int width = 0, int height = 
         app.backend().pixelsCovered() / (static_cast<double>(width ? width : 405) * (height ? height : 720));
     state.counters["uploadsPerFrame"] =
         static_cast<double>(app.backend().uploads() - uploadsBefore) / static_cast<double>(state.iterations());
-    std::filesystem::remove_all(dir);
 }
 void BM_FloorFrame(benchmark::State& state) { FloorFrame(state, true); }
 void BM_FloorStepOnly(benchmark::State& state) { FloorFrame(state, false); }

@@ -4,7 +4,6 @@
 
 #include "BenchSupport.h"
 
-#include <filesystem>
 #include <string>
 
 #include "app/App.h"
@@ -29,22 +28,10 @@
 namespace {
 
 void LootFrame(benchmark::State& state, bool draw) {
-    const std::string dir = bench_support::StoreDir() + "/loot";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    eng::Log::quiet = true;
     korvun::AppOptions o = bench_support::HeadlessOptions(0, 3);
-    o.storeDir = dir;
-    {
-        korvun::App first(o);
-        korvun::Driver d(first);
-        d.Run("store-set-int LegalNoticeShown 1");
-    }
-    korvun::App app(o);
-    korvun::Driver driver(app);
-    driver.Run("advance 5");
-    driver.Run("tap menu.play");
-    driver.Run("advance 1");
+    bench_support::InDungeon run("loot", o);
+    korvun::App& app = run.app;
+    korvun::Driver& driver = run.driver;
 
     // Counters of our own where the display's would be, so the icons have somewhere to go.
     korvun::ObjectLinks* links = korvun::ObjectLinks::instance;
@@ -101,7 +88,6 @@ void LootFrame(benchmark::State& state, bool draw) {
     }
     state.counters["icons"] = static_cast<double>(rm->pickTreasureIcons.size());
     state.counters["drawCalls"] = static_cast<double>(app.backend().drawCalls());
-    std::filesystem::remove_all(dir);
 }
 void BM_LootFrame(benchmark::State& state) { LootFrame(state, true); }
 void BM_LootStepOnly(benchmark::State& state) { LootFrame(state, false); }

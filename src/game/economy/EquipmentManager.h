@@ -31,20 +31,24 @@ public:
             if (e && e->index > highest) highest = e->index;
         return highest;
     }
+    // What each hero wears in the slot of this kind; none for kinds without a slot (pants, boots).
+    static std::vector<uint8_t>* EquippedSlots(Equipment::EquipmentType _type) {
+        PlayerStats& ps = Globals::playerStats;
+        switch (_type) {
+            case Equipment::EquipmentType::weapon: return &ps.equippedWeapon;
+            case Equipment::EquipmentType::armor: return &ps.equippedArmor;
+            case Equipment::EquipmentType::shield: return &ps.equippedShield;
+            case Equipment::EquipmentType::helmet: return &ps.equippedHelmet;
+            default: return nullptr;
+        }
+    }
     // Puts the item into the selected hero's slot of its kind (pants and boots have none) and
     // saves what the hero wears; the item screens add the sound and the animation.
     void EquipEquipment(Equipment* _equipment, Animation* _anim) {
         (void)_anim;
         if (!_equipment) return;
         PlayerStats& ps = Globals::playerStats;
-        std::vector<uint8_t>* slot = nullptr;
-        switch (_equipment->equipmentType) {
-            case Equipment::EquipmentType::weapon: slot = &ps.equippedWeapon; break;
-            case Equipment::EquipmentType::armor: slot = &ps.equippedArmor; break;
-            case Equipment::EquipmentType::shield: slot = &ps.equippedShield; break;
-            case Equipment::EquipmentType::helmet: slot = &ps.equippedHelmet; break;
-            default: break;
-        }
+        std::vector<uint8_t>* slot = EquippedSlots(_equipment->equipmentType);
         const size_t hero = static_cast<size_t>(ps.selectedChar - 1);
         if (slot && hero < slot->size()) (*slot)[hero] = static_cast<uint8_t>(_equipment->index);
         LoadSave::SaveEquippedItems(*_equipment, ps.selectedChar, true);

@@ -142,14 +142,7 @@ void RewardsManager::RewardHP(int _amount) {
 void RewardsManager::RewardEquipment(Equipment* _equipment) {
     if (!_equipment) return;
     PlayerStats& ps = Globals::playerStats;
-    std::vector<uint8_t>* slot = nullptr;
-    switch (_equipment->equipmentType) {
-        case Equipment::EquipmentType::weapon: slot = &ps.equippedWeapon; break;
-        case Equipment::EquipmentType::armor: slot = &ps.equippedArmor; break;
-        case Equipment::EquipmentType::shield: slot = &ps.equippedShield; break;
-        case Equipment::EquipmentType::helmet: slot = &ps.equippedHelmet; break;
-        default: break;
-    }
+    std::vector<uint8_t>* slot = EquipmentManager::EquippedSlots(_equipment->equipmentType);
     if (slot) {
         const uint8_t* worn = HeroEntry(*slot);
         if (worn && *worn == 0 && EquipmentManager::instance) EquipmentManager::instance->EquipEquipment(_equipment, nullptr);
