@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -106,25 +107,47 @@ TEST_F(SoundManagerTest, SceneHandsOverEveryPlayerAndClip) {
 TEST_F(SoundManagerTest, WithSoundsOffNoEffectSoundsButMusicGoesOn) {
     Globals::playerStats.sounds = false;
     Globals::playerStats.music = true;
-    using Op = void (SoundManager::*)();
-    const Op ops[] = {&SoundManager::PlayUITapSound, &SoundManager::PlaySoundTutorial, &SoundManager::PlayImpSound,
-                      &SoundManager::PlaySoundHi, &SoundManager::PlaySoundWizardCough, &SoundManager::PlaySoundWell,
-                      &SoundManager::PlaySoundFountain, &SoundManager::PlaySoundCalculations,
-                      &SoundManager::PlaySoundLocationEnable, &SoundManager::PlaySoundLocationLeft,
-                      &SoundManager::PlaySoundLocationLocked, &SoundManager::PlaySoundPickChest,
-                      &SoundManager::PlaySoundPickGold, &SoundManager::PlaySoundPickGems,
-                      &SoundManager::PlaySoundPickPotion, &SoundManager::PlaySoundPickSomething,
-                      &SoundManager::PlaySoundPickTreasure, &SoundManager::PlaySoundPickCrate,
-                      &SoundManager::PlaySoundPickKey, &SoundManager::PlaySoundChangeSector,
-                      &SoundManager::PlaySoundDialogStarter, &SoundManager::PlaySoundChest,
-                      &SoundManager::PlaySoundLightningStun, &SoundManager::PlaySoundLightningCritical,
-                      &SoundManager::PlaySoundEquip, &SoundManager::PlaySoundUpgrade, &SoundManager::PlaySoundLevelUp,
-                      &SoundManager::PlaySoundSparkle, &SoundManager::PlayEating, &SoundManager::PlaySoundHealth,
-                      &SoundManager::PlaySoundInvincible, &SoundManager::PlaySoundNewQuest,
-                      &SoundManager::PlaySoundQuestProgress, &SoundManager::PlaySoundGameOver,
-                      &SoundManager::PlaySoundRevive, &SoundManager::PlaySoundBlock,
-                      &SoundManager::PlaySoundPlayerDied, &SoundManager::PlaySoundArtefactFired};
-    for (Op op : ops) (sm->*op)();
+    SoundManager& m = *sm;
+    const std::function<void()> ops[] = {
+        [&] { m.PlayUITapSound(); },
+        [&] { m.PlaySoundTutorial(); },
+        [&] { m.PlayImpSound(); },
+        [&] { m.PlaySoundHi(); },
+        [&] { m.PlaySoundWizardCough(); },
+        [&] { m.PlaySoundWell(); },
+        [&] { m.PlaySoundFountain(); },
+        [&] { m.PlaySoundCalculations(); },
+        [&] { m.PlaySoundLocationEnable(); },
+        [&] { m.PlaySoundLocationLeft(); },
+        [&] { m.PlaySoundLocationLocked(); },
+        [&] { m.PlaySoundPickChest(); },
+        [&] { m.PlaySoundPickGold(); },
+        [&] { m.PlaySoundPickGems(); },
+        [&] { m.PlaySoundPickPotion(); },
+        [&] { m.PlaySoundPickSomething(); },
+        [&] { m.PlaySoundPickTreasure(); },
+        [&] { m.PlaySoundPickCrate(); },
+        [&] { m.PlaySoundPickKey(); },
+        [&] { m.PlaySoundChangeSector(); },
+        [&] { m.PlaySoundDialogStarter(); },
+        [&] { m.PlaySoundChest(); },
+        [&] { m.PlaySoundLightningStun(); },
+        [&] { m.PlaySoundLightningCritical(); },
+        [&] { m.PlaySoundEquip(); },
+        [&] { m.PlaySoundUpgrade(); },
+        [&] { m.PlaySoundLevelUp(); },
+        [&] { m.PlaySoundSparkle(); },
+        [&] { m.PlayEating(); },
+        [&] { m.PlaySoundHealth(); },
+        [&] { m.PlaySoundInvincible(); },
+        [&] { m.PlaySoundNewQuest(); },
+        [&] { m.PlaySoundQuestProgress(); },
+        [&] { m.PlaySoundGameOver(); },
+        [&] { m.PlaySoundRevive(); },
+        [&] { m.PlaySoundBlock(); },
+        [&] { m.PlaySoundPlayerDied(); },
+        [&] { m.PlaySoundArtefactFired(); }};
+    for (const auto& op : ops) op();
     sm->PlaySoundDoorOpen("");
     sm->PlaySoundHit("", 1);
     sm->PlayOtherSound("soundExplosion");
