@@ -2,15 +2,95 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/Sequencer.h"
+#include "engine/audio/SoundBank.h"
 #include "engine/platform/Log.h"
+#include "game/audio/SoundManager.h"
 #include "game/combat/MonsterCatalogue.h"
 #include "game/dungeon/AreaCatalogue.h"
 #include "game/economy/TreasureCatalogue.h"
 
 namespace korvun {
+
+namespace {
+
+// sounds.json: every effect readable, one for each clip of the sound manager, the lists naming
+// effects and tracks that exist; every track in music/ readable.
+bool CheckSound(const std::string& dataDir) {
+    bool good = true;
+    const std::string file = dataDir + "/sounds.json";
+    std::map<std::string, eng::SynthEffect> effects;
+    std::map<std::string, std::vector<std::string>> lists;
+    std::vector<std::string> errors;
+    int rate = 0;
+    if (!eng::SoundBank::ReadEffects(file, effects, lists, rate, errors)) good = false;
+    for (const auto& e : errors) std::printf("%s: %s\n", file.c_str(), e.c_str());
+    auto reported = [&](const std::string& name) {
+        const std::string prefix = std::string("effects.") + name + ".";
+        for (const auto& e : errors)
+            if (e.rfind(prefix, 0) == 0) return true;
+        return false;
+    };
+    if (!effects.empty()) {
+        for (const auto& [name, field] : SoundManager::ClipFields())
+            if (!effects.count(name) && !reported(name)) {
+                std::printf("%s: effects.%s: missing (the sound manager plays it)\n", file.c_str(), name);
+                good = false;
+            }
+        const auto& hits = lists["soundHitMonster"];
+        if (hits.empty()) {
+            std::printf("%s: soundHitMonster: expected at least one effect name\n", file.c_str());
+            good = false;
+        }
+        for (size_t i = 0; i < hits.size(); ++i)
+            if (!effects.count(hits[i]) && !reported(hits[i])) {
+                std::printf("%s: soundHitMonster[%zu]: no effect named %s\n", file.c_str(), i, hits[i].c_str());
+                good = false;
+            }
+    }
+    namespace fs = std::filesystem;
+    std::set<std::string> tracks;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dataDir + "/music", ec)) {
+        if (e.path().extension() != ".json") continue;
+        std::ifstream in(e.path());
+        const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+        eng::Song song;
+        std::string error;
+        if (j.is_discarded()) {
+            std::printf("%s: not valid JSON\n", e.path().c_str());
+            good = false;
+        } else if (!eng::Song::FromJson(j, song, error)) {
+            std::printf("%s: %s\n", e.path().c_str(), error.c_str());
+            good = false;
+        } else {
+            tracks.insert(e.path().stem().string());
+        }
+    }
+    if (ec) {
+        std::printf("%s/music: cannot be read\n", dataDir.c_str());
+        good = false;
+    }
+    const auto& playlist = lists["musicClips"];
+    if (!effects.empty() && playlist.empty()) {
+        std::printf("%s: musicClips: expected at least one track name\n", file.c_str());
+        good = false;
+    }
+    for (size_t i = 0; i < playlist.size(); ++i)
+        if (!tracks.count(playlist[i])) {
+            std::printf("%s: musicClips[%zu]: no track %s/music/%s.json\n", file.c_str(), i, dataDir.c_str(),
+                        playlist[i].c_str());
+            good = false;
+        }
+    return good;
+}
+
+}  // namespace
 
 bool CheckData(const std::string& dataDir) {
     bool good = true;
@@ -118,6 +198,7 @@ bool CheckData(const std::string& dataDir) {
         std::printf("%s/settings.json: not a JSON object\n", dataDir.c_str());
         good = false;
     }
+    if (!CheckSound(dataDir)) good = false;
     eng::Log::sink = nullptr;
     std::printf(good ? "data is valid\n" : "data has errors\n");
     return good;

@@ -37,6 +37,7 @@
 #include "game/economy/TreasureCatalogue.h"
 #include "game/online/AdsManager.h"
 #include "game/scenes/GameSceneParts.h"
+#include "game/scenes/GameSceneSound.h"
 #include "game/scenes/GameSession.h"
 #include "game/scenes/Ui.h"
 #include "game/scenes/WindowBuilder.h"
@@ -446,6 +447,7 @@ void GameSession::BuildGameScene(eng::Scene& scene, const AreaCatalogue& areas) 
         BuildHud(parts);
         BuildLoot(parts);
         BuildFightScreens(parts);
+        BuildSound(parts);
     }
 
     // Faders over everything; the game fader is also the dungeon's.

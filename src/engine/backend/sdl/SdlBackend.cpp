@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/backend/sdl/SdlAudioDevice.h"
 #include "engine/gfx/PixelImage.h"
 #include "engine/gfx/Pictures.h"
 #include "engine/gfx/Renderer.h"
@@ -80,6 +81,7 @@ SdlBackend::SdlBackend(const BackendOptions& options) : options_(options) {
         }
         SDL_SetWindowMinimumSize(window_, 180, 320);
         renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        OpenAudio();
     }
     if (!renderer_) {
         Log::Error("SDL renderer: %s", SDL_GetError());
@@ -97,6 +99,10 @@ SdlBackend::SdlBackend(const BackendOptions& options) : options_(options) {
 }
 
 SdlBackend::~SdlBackend() {
+    if (audio_) {
+        AudioDevice::Install(nullptr);
+        audio_.reset();
+    }
     for (auto& [k, t] : textures_) SDL_DestroyTexture(t.texture);
     for (auto& [k, f] : fonts_) TTF_CloseFont(f);
     if (emojiFont_) TTF_CloseFont(emojiFont_);
@@ -106,6 +112,15 @@ SdlBackend::~SdlBackend() {
     if (window_) {
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+}
+
+void SdlBackend::OpenAudio() {
+    audio_ = std::make_unique<SdlAudioDevice>();
+    if (audio_->Open()) {
+        AudioDevice::Install(audio_.get());
+    } else {
+        audio_.reset();  // players fall back to the silent device
     }
 }
 
@@ -170,8 +185,15 @@ void SdlBackend::PumpEvents(Session& session) {
                         minimized_ = false;
                         drawnRevision_ = 0;
                         break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+                    // Sound goes quiet while the window is in the background.
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        focused_ = false;
+                        if (audio_) audio_->SetMuted(true);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        focused_ = true;
+                        if (audio_) audio_->SetMuted(false);
+                        break;
                     default: break;
                 }
                 break;

@@ -3,6 +3,7 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -11,6 +12,7 @@
 namespace eng {
 
 class Session;
+class SdlAudioDevice;
 
 struct BackendOptions {
     bool headless = false;
@@ -34,6 +36,8 @@ public:
     bool headless() const { return options_.headless; }
     bool minimized() const { return minimized_; }
     bool focused() const { return focused_; }
+    // The sound output of a window; null headless (no device is opened) or without one.
+    SdlAudioDevice* audio() const { return audio_.get(); }
 
     // Moves pending window events into the session's input.
     void PumpEvents(Session& session);
@@ -75,7 +79,10 @@ private:
     SDL_Texture* Upload(SDL_Surface* surface);
     void Evict();
 
+    void OpenAudio();
+
     BackendOptions options_;
+    std::unique_ptr<SdlAudioDevice> audio_;
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // offscreen target
     SDL_Renderer* renderer_ = nullptr;
