@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/gfx/Graphic.h"
+#include "engine/platform/Http.h"
 #include "engine/gfx/Image.h"
 #include "engine/input/TouchTarget.h"
 #include "engine/platform/Log.h"
@@ -18,6 +19,7 @@ Session::Session() {
 }
 
 Session::~Session() {
+    Http::CancelAll();  // no completion may reach a torn-down scene
     tearingDown_ = true;
     while (!scenes_.empty()) scenes_.pop_back();
     surviving_.reset();
@@ -169,6 +171,7 @@ void Session::Step() {
         input_.queue_.pop_front();
         DispatchPointer(ev);
     }
+    Http::Poll();  // finished web requests report before the frame's updates
 
     const size_t n = components_.size();
     for (size_t i = 0; i < n; ++i)
