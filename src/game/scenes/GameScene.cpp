@@ -444,10 +444,13 @@ void GameSession::BuildGameScene(eng::Scene& scene, const AreaCatalogue& areas) 
         parts.gridScale = kGridScale;
         parts.viewCentreY = kViewCentreY;
         parts.viewHeight = kViewHeight;
+        BuildMenu(parts);
         BuildHud(parts);
         BuildLoot(parts);
         BuildFightScreens(parts);
         BuildSound(parts);
+        BuildStory(parts);
+        BuildTutorial(parts);
     }
 
     // Faders over everything; the game fader is also the dungeon's.

@@ -1,7 +1,7 @@
 #pragma once
 // The game scene is built in parts, one per feature; each part adds its objects and wires its
 // controllers. GameScene.cpp creates the shared roots and calls the parts in this order:
-// BuildHud, BuildLoot, BuildFightScreens.
+// BuildMenu, BuildHud, BuildLoot, BuildFightScreens, BuildStory, BuildTutorial.
 
 namespace eng {
 class GameObject;
@@ -28,11 +28,17 @@ struct GameSceneParts {
     float viewHeight = 480;
 };
 
+// Main menu, options panel, dungeon selection.
+void BuildMenu(GameSceneParts& parts);
 // Heads-up display, floor banner, dungeon messages, pause window, hero figure.
 void BuildHud(GameSceneParts& parts);
 // Flying pick icons, heal effect, the chest opening screen.
 void BuildLoot(GameSceneParts& parts);
 // Game-over window and the revival window.
 void BuildFightScreens(GameSceneParts& parts);
+// Story playback window.
+void BuildStory(GameSceneParts& parts);
+// Tutorial hints, over everything but the faders.
+void BuildTutorial(GameSceneParts& parts);
 
 }  // namespace korvun

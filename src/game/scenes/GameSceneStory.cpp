@@ -1,0 +1,7 @@
+#include "game/scenes/GameSceneParts.h"
+
+namespace korvun {
+
+void BuildStory(GameSceneParts& parts) { (void)parts; }
+
+}  // namespace korvun
