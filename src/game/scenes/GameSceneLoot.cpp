@@ -140,8 +140,7 @@ void BuildPickIcons(GameSceneParts& parts, RewardsManager* rewards) {
     rewards->HealPS = Controller(heal);
 }
 
-// Crate splinters over the dungeon view. The dust of a tile coming to light (locationEnablePS)
-// belongs to the reveal and is left to it: every effect draws on the game's random numbers.
+// Crate splinters and the dust of a tile coming to light, over the dungeon view.
 void BuildTileEffects(GameSceneParts& parts) {
     ParticlesManager* pm = ParticlesManager::instance;
     if (!pm) pm = parts.controllers->AddComponent<ParticlesManager>();
@@ -164,6 +163,24 @@ void BuildTileEffects(GameSceneParts& parts) {
             ps->gravity = {0, -420};
             ps->colorOverLifetimeEnd = {1, 1, 1, 0};
             pm->crateDestroyPS.push_back(Controller(ps));
+        }
+    // Several at once: one reveal makes a whole ring of neighbours reachable.
+    if (pm->locationEnablePS.empty())
+        for (int i = 0; i < 6; ++i) {
+            eng::ParticleSystem* ps = Effect(layer, "LocationEnable" + std::to_string(i), 180, 320);
+            ps->duration = 0.1f;
+            ps->burstCount = 8;
+            ps->rateOverTime = 0;
+            ps->startLifetime = {0.35f, 0.6f};
+            ps->startSpeed = {10, 35};
+            ps->startSize = {3, 6};
+            ps->direction = 90;
+            ps->spread = 160;
+            ps->shapeRadius = 18;
+            ps->startColorMin = Color::Hex(0xcfc6b8, 0.7f);
+            ps->startColorMax = Color::Hex(0xfff4dc, 0.9f);
+            ps->colorOverLifetimeEnd = {1, 1, 1, 0};
+            pm->locationEnablePS.push_back(Controller(ps));
         }
 }
 
