@@ -217,7 +217,6 @@ std::shared_ptr<HttpRequest> Http::Get(const std::string& url, size_t maxBytes, 
         }
     }
     if (!refusal.empty()) {
-        t->request->result = HttpRequest::Result::InProgress;
         t->request->error = refusal;
         b.refused.push_back(std::move(t));
     } else {
