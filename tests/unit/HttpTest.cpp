@@ -1,0 +1,366 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/platform/Http.h"
+#include "engine/platform/HttpChecks.h"
+#include "engine/platform/Log.h"
+
+namespace {
+
+using eng::Http;
+using eng::HttpChecks;
+using eng::HttpRequest;
+using Result = HttpRequest::Result;
+
+// A one-connection-at-a-time HTTP/1.0 server on 127.0.0.1 with a few fixed answers:
+//   /ok               200 "hello feed"
+//   /missing          404
+//   /sized/N          200, N bytes with a Content-Length
+//   /streamed/N       200, N bytes without a length, ended by closing
+//   /to-http          302 to plain http (must not be followed)
+class TinyServer {
+public:
+    TinyServer() {
+        listen_ = socket(AF_INET, SOCK_STREAM, 0);
+        int one = 1;
+        setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = 0;
+        bool ok = bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && listen(listen_, 16) == 0;
+        socklen_t len = sizeof addr;
+        ok = ok && getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len) == 0;
+        port_ = ok ? ntohs(addr.sin_port) : 0;
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~TinyServer() {
+        stop_ = true;
+        thread_.join();
+        close(listen_);
+    }
+    int port() const { return port_; }
+    std::string Base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::string Url(const std::string& path) const { return Base() + path; }
+    std::vector<std::string> Requests() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return requests_;
+    }
+
+private:
+    void Run() {
+        while (!stop_) {
+            pollfd p{listen_, POLLIN, 0};
+            if (poll(&p, 1, 20) <= 0) continue;
+            int c = accept(listen_, nullptr, nullptr);
+            if (c < 0) continue;
+            Serve(c);
+            close(c);
+        }
+    }
+
+    void Serve(int c) {
+        timeval tv{2, 0};
+        setsockopt(c, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+        setsockopt(c, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+        std::string head;
+        char buf[2048];
+        while (head.find("\r\n\r\n") == std::string::npos && head.size() < 16384) {
+            ssize_t n = recv(c, buf, sizeof buf, 0);
+            if (n <= 0) return;
+            head.append(buf, static_cast<size_t>(n));
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            requests_.push_back(head);
+        }
+        size_t sp1 = head.find(' ');
+        size_t sp2 = head.find(' ', sp1 + 1);
+        std::string path = head.substr(sp1 + 1, sp2 - sp1 - 1);
+        path = path.substr(0, path.find('?'));
+        Send(c, Answer(path));
+    }
+
+    std::string Answer(const std::string& path) const {
+        auto withLength = [](const std::string& status, const std::string& body) {
+            return "HTTP/1.0 " + status + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+        };
+        if (path == "/ok") return withLength("200 OK", "hello feed");
+        if (path == "/to-http") return "HTTP/1.0 302 Found\r\nLocation: " + Url("/ok") + "\r\nContent-Length: 0\r\n\r\n";
+        if (path.rfind("/sized/", 0) == 0) return withLength("200 OK", std::string(std::stoul(path.substr(7)), 'x'));
+        if (path.rfind("/streamed/", 0) == 0) {
+            return "HTTP/1.0 200 OK\r\nConnection: close\r\n\r\n" + std::string(std::stoul(path.substr(10)), 'y');
+        }
+        return withLength("404 Not Found", "not here");
+    }
+
+    static void Send(int c, const std::string& data) {
+        size_t sent = 0;
+        while (sent < data.size()) {
+            ssize_t n = send(c, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) return;  // the client gave up, as it should past its cap
+            sent += static_cast<size_t>(n);
+        }
+    }
+
+    int listen_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+    std::mutex mutex_;
+    std::vector<std::string> requests_;
+};
+
+// Polls as the frame loop would until the request is done; false after a few seconds.
+bool Await(const std::shared_ptr<HttpRequest>& r) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!r->done() && std::chrono::steady_clock::now() < deadline) {
+        Http::Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return r->done();
+}
+
+class HttpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("no_proxy", "127.0.0.1", 1);  // a proxy in the environment must not see the loopback
+        ASSERT_NE(server.port(), 0);
+    }
+    void TearDown() override { Http::CancelAll(); }
+    TinyServer server;
+};
+
+TEST_F(HttpTest, GetDeliversBodyFromALaterPollAndCompletionsMayChain) {
+    std::vector<std::string> seen;
+    std::shared_ptr<HttpRequest> second;
+    auto first = Http::Get(server.Url("/ok"), Http::kFeedMaxBytes, [&](const HttpRequest& r) {
+        seen.push_back(r.body);
+        second = Http::Get(server.Url("/sized/3"), Http::kFeedMaxBytes, [&](const HttpRequest& r2) { seen.push_back(r2.body); });
+    });
+    EXPECT_TRUE(seen.empty());  // never from inside Get
+    ASSERT_TRUE(Await(first));
+    EXPECT_EQ(first->result, Result::Success);
+    EXPECT_EQ(first->status, 200);
+    EXPECT_EQ(first->body, "hello feed");
+    ASSERT_TRUE(second);
+    ASSERT_TRUE(Await(second));
+    EXPECT_EQ(second->result, Result::Success);
+    for (int i = 0; i < 5; ++i) Http::Poll();
+    EXPECT_EQ(seen, (std::vector<std::string>{"hello feed", "xxx"}));  // each completion once
+
+    auto requests = server.Requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_NE(requests[0].find("User-Agent: SagaOfKorvun/"), std::string::npos) << requests[0];
+    EXPECT_EQ(requests[0].find("Cookie:"), std::string::npos);
+}
+
+TEST_F(HttpTest, CapStatusAndRedirectOutcomes) {
+    constexpr size_t kCap = 4096;
+    struct Case {
+        const char* path;
+        Result result;
+        long status;
+        size_t bodySize;
+    };
+    const Case cases[] = {
+        {"/sized/4096", Result::Success, 200, 4096},       // exactly the cap
+        {"/sized/0", Result::Success, 200, 0},
+        {"/sized/4097", Result::ProtocolError, -1, 0},     // declared length over the cap
+        {"/streamed/4096", Result::Success, 200, 4096},
+        {"/streamed/4097", Result::ProtocolError, 200, 0}, // counted in the write callback
+        {"/streamed/300000", Result::ProtocolError, 200, 0},
+        {"/missing", Result::ProtocolError, 404, 0},
+        {"/to-http", Result::ConnectionError, 302, 0},     // redirects go to https only
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        int calls = 0;
+        auto r = Http::Get(server.Url(c.path), kCap, [&](const HttpRequest&) { ++calls; });
+        ASSERT_TRUE(Await(r));
+        EXPECT_EQ(r->result, c.result) << r->error;
+        if (c.status >= 0) {
+            EXPECT_EQ(r->status, c.status);
+        }
+        EXPECT_EQ(r->body.size(), c.bodySize);
+        EXPECT_EQ(calls, 1);
+        if (c.result != Result::Success) {
+            EXPECT_FALSE(r->error.empty());
+        }
+    }
+    for (const std::string& req : server.Requests()) {
+        EXPECT_EQ(req.rfind("GET /ok ", 0), std::string::npos) << "followed a redirect to http";
+    }
+}
+
+TEST_F(HttpTest, RefusedAddressesFailOnTheNextPollWithoutAnyTransfer) {
+    const std::string port = std::to_string(server.port());
+    const std::string urls[] = {
+        "",
+        "ftp://127.0.0.1:" + port + "/ok",
+        "file:///etc/hostname",
+        "gopher://127.0.0.1:" + port + "/ok",
+        "http:///ok",
+        "http://127.0.0.1:" + port + "/o k",
+        "http://127.0.0.1:" + port + "/ok\r\nX: 1",
+        "127.0.0.1:" + port + "/ok",
+    };
+    for (const std::string& url : urls) {
+        SCOPED_TRACE(url);
+        int calls = 0;
+        auto r = Http::Get(url, Http::kFeedMaxBytes, [&](const HttpRequest& got) {
+            ++calls;
+            EXPECT_EQ(got.result, Result::ConnectionError);
+        });
+        EXPECT_EQ(calls, 0);
+        EXPECT_FALSE(r->done());
+        Http::Poll();
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(r->result, Result::ConnectionError);
+        EXPECT_FALSE(r->error.empty());
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(server.Requests().empty());
+}
+
+TEST_F(HttpTest, CancelAllRunsNoCompletion) {
+    int calls = 0;
+    auto count = [&](const HttpRequest&) { ++calls; };
+    auto live = Http::Get(server.Url("/streamed/100000"), Http::kFeedMaxBytes, count);
+    auto refused = Http::Get("", Http::kFeedMaxBytes, count);
+    Http::Poll();  // the live one is under way now; the refused one reported
+    EXPECT_EQ(calls, 1);
+    calls = 0;
+    auto pending = Http::Get(server.Url("/ok"), Http::kFeedMaxBytes, count);
+    Http::CancelAll();
+    for (int i = 0; i < 50; ++i) {
+        Http::Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(calls, 0);
+    for (const auto& r : {live, pending}) {
+        EXPECT_EQ(r->result, Result::ConnectionError);  // nobody waits on a dropped request
+        EXPECT_TRUE(r->body.empty());
+    }
+
+    // A completion that cancels drops the rest of the same poll's completions too.
+    auto cancelling = [&](const HttpRequest&) {
+        ++calls;
+        Http::CancelAll();
+    };
+    Http::Get("", 10, cancelling);
+    Http::Get("", 10, cancelling);
+    Http::Poll();
+    Http::Poll();
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(HttpTest, LogNamesTheHostOnly) {
+    std::vector<std::string> lines;
+    eng::Log::sink = [&](const std::string& line) { lines.push_back(line); };
+    auto r = Http::Get("http://korvun:hunter2@127.0.0.1:" + std::to_string(server.port()) + "/missing?token=s3cret",
+                       Http::kFeedMaxBytes, nullptr);
+    bool done = Await(r);
+    eng::Log::sink = nullptr;
+    ASSERT_TRUE(done);
+    EXPECT_EQ(r->result, Result::ProtocolError);
+    ASSERT_FALSE(lines.empty());
+    for (const std::string& line : lines) {
+        EXPECT_NE(line.find("127.0.0.1"), std::string::npos) << line;
+        EXPECT_EQ(line.find("s3cret"), std::string::npos) << line;
+        EXPECT_EQ(line.find("hunter2"), std::string::npos) << line;
+        EXPECT_EQ(line.find("/missing"), std::string::npos) << line;
+    }
+    EXPECT_EQ(r->error.find("s3cret"), std::string::npos);
+}
+
+std::string PngHeader(uint32_t w, uint32_t h, const char* chunk = "IHDR") {
+    std::string s("\x89PNG\r\n\x1a\n", 8);
+    auto be32 = [&](uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) s.push_back(static_cast<char>((v >> shift) & 0xff));
+    };
+    be32(13);
+    s += chunk;
+    be32(w);
+    be32(h);
+    s += std::string("\x08\x06\x00\x00\x00", 5);
+    be32(0);  // CRC, not checked
+    return s;
+}
+
+TEST(HttpChecksTest, PngByMagicAndHeaderSize) {
+    struct Case {
+        std::string bytes;
+        bool png;
+    };
+    const std::string good = PngHeader(64, 32);
+    const Case cases[] = {
+        {good, true},
+        {PngHeader(1, 1), true},
+        {PngHeader(1024, 1024), true},
+        {PngHeader(1025, 1), false},
+        {PngHeader(1, 1025), false},
+        {PngHeader(0, 16), false},
+        {PngHeader(0xffffffffu, 16), false},
+        {PngHeader(16, 16, "IDAT"), false},  // the header chunk must come first
+        {good.substr(0, 20), false},         // cut short
+        {"GIF89a" + good.substr(6), false},
+        {"\x89PNG\r\n\x1a" + good.substr(7, 1) + "x" + good.substr(8), false},
+        {"", false},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(HttpChecks::IsPng(cases[i].bytes), cases[i].png);
+    }
+    auto size = HttpChecks::PngHeaderSize(good);
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->width, 64);
+    EXPECT_EQ(size->height, 32);
+}
+
+TEST(HttpChecksTest, FeedParseRejectsBadSizeDepthAndSyntaxWithoutThrowing) {
+    auto nested = [](int depth) { return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']'); };
+    auto feed = HttpChecks::ParseFeed(R"({"Items":[{"title":"Hi","url":"https://x.example/a.png"}]})");
+    ASSERT_TRUE(feed);
+    EXPECT_EQ((*feed)["Items"][0]["title"], "Hi");
+
+    struct Case {
+        std::string text;
+        bool ok;
+    };
+    const Case cases[] = {
+        {nested(HttpChecks::kMaxFeedDepth), true},
+        {nested(HttpChecks::kMaxFeedDepth + 1), false},
+        {nested(100000), false},  // deep but within the size limit
+        {R"({"s":"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["})", true},  // brackets in strings do not nest
+        {R"({"s":"\"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["})", true},
+        {R"({"Items":[)", false},
+        {"", false},
+        {"{\"s\":\"\xff\xfe\"}", false},  // not UTF-8
+        {R"({"a":1} trailing)", false},
+        {"[1,2,]", false},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(HttpChecks::ParseFeed(cases[i].text).has_value(), cases[i].ok);
+    }
+    EXPECT_TRUE(HttpChecks::ParseFeed("[1,2,3]", 7));
+    EXPECT_FALSE(HttpChecks::ParseFeed("[1,2,3] ", 7));  // one byte over the size limit
+}
+
+}  // namespace
