@@ -53,6 +53,7 @@ struct PlayThroughTest : ::testing::Test {
             auto first = MakeApp(dir->path(), seed);
             korvun::Driver setup(*first);
             ASSERT_TRUE(setup.Run("store-set-int LegalNoticeShown 1")["ok"].get<bool>());
+            ASSERT_TRUE(setup.Run("store-set-int IntroPlayed 1")["ok"].get<bool>());
             for (const std::string& c : storeCommands) ASSERT_TRUE(setup.Run(c)["ok"].get<bool>()) << c;
         }
         app = MakeApp(dir->path(), seed);
