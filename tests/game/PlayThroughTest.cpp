@@ -95,6 +95,7 @@ TEST_F(PlayThroughTest, AScriptedPlayerFightsThroughTheFirstDungeonOfHeroOne) {
 
         // The chest paid gems, materials and gold, and the store holds exactly the record in play.
         EXPECT_GE(r.chestTaps, 4);
+        EXPECT_EQ(r.storyTaps, 3);  // the three pages of the story, read before the chest opened
         const json& ps = end["playerStats"];
         auto sum = [](const json& a) {
             int total = 0;
