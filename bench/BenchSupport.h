@@ -37,7 +37,7 @@ inline korvun::AppOptions HeadlessOptions(int startScene = 0, uint64_t seed = 1)
     return o;
 }
 
-// The real game in dungeon 1 of hero 1, the legal notice accepted by an earlier start, in a
+// The real game in dungeon 1 of hero 1, the intro seen and the legal notice accepted by an earlier start, in a
 // store folder of its own (`name`) so benchmarks share no player data.
 struct InDungeon {
     InDungeon(const std::string& name, korvun::AppOptions o) : options(Prepare(name, std::move(o))), app(options), driver(app) {
@@ -57,7 +57,9 @@ private:
         eng::Log::quiet = true;
         o.storeDir = dir;
         korvun::App first(o);
-        korvun::Driver(first).Run("store-set-int LegalNoticeShown 1");
+        korvun::Driver setup(first);
+        setup.Run("store-set-int LegalNoticeShown 1");
+        setup.Run("store-set-int IntroPlayed 1");
         return o;
     }
 };

@@ -25,12 +25,13 @@ bool HasWindow(korvun::Driver& d, const char* name) {
     return false;
 }
 
-// The legal notice is accepted in the store first, so the menu comes up on its own.
+// The intro is seen and the legal notice accepted in the store first, so the menu comes up on its own.
 std::unique_ptr<korvun::App> AppAtMainMenu() {
     eng::Log::quiet = true;
     {
         korvun::App first(MenuOptions());
         first.game().store().SetInt("LegalNoticeShown", 1);
+        first.game().store().SetInt("IntroPlayed", 1);
         first.game().store().Flush();
     }
     auto app = std::make_unique<korvun::App>(MenuOptions());

@@ -58,10 +58,16 @@ export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 SDL_VIDEODRIVER
 
 TCK=$(getconf CLK_TCK)
 
+# A fresh store whose first-launch intro counts as seen, so the game goes straight to its menu.
+fresh_store() {
+    mkdir -p "$1"
+    printf 'store-set-int IntroPlayed 1\nquit\n' | "$BIN" --headless --data-dir "$1" >/dev/null
+}
+
 # Starts the game in a window with a fresh store; sets GAME_PID, writes the start time to $1.start.
 launch() {
     local tag=$1 store="$WORK/store-$1"
-    mkdir -p "$store"
+    fresh_store "$store"
     # The timestamp is taken in the very process that then becomes the game.
     "${PIN[@]}" bash -c 'date +%s%N >"$0"; exec env KORVUN_REPORT_STARTUP=1 "$@"' \
         "$WORK/$tag.start" "$BIN" --data-dir "$store" 2>"$WORK/$tag.err" >/dev/null &
@@ -167,6 +173,6 @@ stop_game
 echo
 
 echo "reference: headless driver after 'advance 6'"
-mkdir -p "$WORK/store-headless"
+fresh_store "$WORK/store-headless"
 printf 'advance 6\n' | /usr/bin/time -v "$BIN" --headless --data-dir "$WORK/store-headless" >/dev/null 2>"$WORK/headless.time"
 awk -F': ' '/Maximum resident set size/ { printf "  headless peak RSS: %.1f MB (%d kB)\n", $2 / 1024, $2 }' "$WORK/headless.time"

@@ -28,6 +28,8 @@
 #include "game/ui/LegalNotice.h"
 #include "game/ui/MainMenu.h"
 #include "game/ui/MenuWindow.h"
+#include "game/ui/StoryUI.h"
+#include "game/ui/Intro.h"
 
 namespace korvun {
 
@@ -64,6 +66,14 @@ std::string TargetText(const eng::TouchTarget* t) {
 }
 
 bool IsActive(const eng::GameObject* o) { return o && o->activeInHierarchy(); }
+
+const Intro* IntroOf(eng::Session& s) {
+    const eng::Scene* loading = s.GetScene(0);
+    if (!loading) return nullptr;
+    for (const auto& root : loading->roots())
+        if (const Intro* intro = root->GetComponent<Intro>()) return intro;
+    return nullptr;
+}
 
 json PlayerStatsJson(const PlayerStats& p) {
     return {
@@ -178,6 +188,7 @@ json Driver::State() {
     json windows = json::array();
     eng::Session& s = app_.session();
     if (s.GetScene(0)) windows.push_back("loading");
+    if (const Intro* intro = IntroOf(s); intro && intro->playing()) windows.push_back("intro");
     if (MainMenu::instance && IsActive(MainMenu::instance->root)) windows.push_back("mainMenu");
     if (InGameMenu::instance && IsActive(InGameMenu::instance->root)) windows.push_back("inGameMenu");
     if (DungeonShown()) windows.push_back("dungeon");
@@ -200,6 +211,8 @@ json Driver::State() {
     }
     if (GameOverMenu::instance && GameOverMenu::instance->shown()) windows.push_back("gameOver");
     if (TreasureManager::instance && TreasureManager::instance->chestShown()) windows.push_back("chest");
+    if (AreaManager::instance && AreaManager::instance->storyUI && AreaManager::instance->storyUI->shown())
+        windows.push_back("story");
 
     json globals = {
         {"TestMode", Globals::TestMode},
@@ -387,7 +400,7 @@ json Driver::Run(const std::string& line) {
         in >> steps;
         PlayStrategy player([this](const std::string& c) { return Run(c); });
         const PlayStrategy::Result r = player.PlayDungeon(steps);
-        return {{"ok", r.left}, {"left", r.left}, {"died", r.died}, {"steps", r.steps}, {"floorsSeen", r.floorsSeen},
+        return {{"ok", r.left}, {"left", r.left}, {"died", r.died}, {"steps", r.steps}, {"floorsSeen", r.floorsSeen}, {"storyTaps", r.storyTaps},
                 {"error", r.stuck}};
     }
     if (cmd == "quit") {

@@ -99,7 +99,7 @@ bool PlayStrategy::TapWhenReady(const std::string& id) {
 
 PlayStrategy::Result PlayStrategy::PlayDungeon(int maxSteps) {
     Result r;
-    int idle = 0, lastFloor = -1;
+    int idle = 0, lastFloor = -1, storyWaits = 0;
     while (r.steps < maxSteps) {
         const json state = run_("state");
         if (InWindows(state, "mainMenu")) {
@@ -113,6 +113,26 @@ PlayStrategy::Result PlayStrategy::PlayDungeon(int maxSteps) {
             }
             r.died = true;
             run_("advance 0.5");
+            continue;
+        }
+        if (InWindows(state, "story")) {
+            // Read page by page: the window takes a tap a second after each page shows. A page
+            // that never takes one is the last that may be shown, and only the close button ends it.
+            const json buttons = run_("buttons");
+            bool next = false, close = false;
+            for (const auto& b : buttons["buttons"]) {
+                next = next || b["id"] == "story.next";
+                close = close || b["id"] == "story.close";
+            }
+            if (next || (close && storyWaits >= 4)) {
+                run_(next ? "tap story.next" : "tap story.close");
+                ++r.storyTaps;
+                storyWaits = 0;
+            } else {
+                ++storyWaits;
+            }
+            run_("advance 0.5");
+            if (++idle > 120) break;
             continue;
         }
         if (InWindows(state, "chest")) {

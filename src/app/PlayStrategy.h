@@ -22,6 +22,7 @@ public:
         int steps = 0;
         int floorsSeen = 0;
         int chestTaps = 0;  // taps on the chest screen
+        int storyTaps = 0;  // taps that turned a story page or closed the story
         std::string stuck;  // why it gave up, when it did
     };
     // Plays the dungeon that is shown now, at most maxSteps taps.

@@ -17,6 +17,7 @@ using testing_support::TempDir;
 // The real game, headless, driven through the driver's commands like a player.
 struct Player {
     explicit Player(const std::string& dir) {
+        testing_support::MarkIntroPlayed(dir);
         korvun::AppOptions o;
         o.headless = true;
         o.storeDir = dir;
@@ -107,7 +108,7 @@ TEST(GameFlowTest, DriverAnswersEveryCommandWithOneJsonObject) {
     p.Do("store-set-int Gold 5");
     p.Do("store-set-string Name Korvun the Bold");
     EXPECT_EQ(p.Do("store-get Name")["string"], "Korvun the Bold");
-    EXPECT_EQ(p.Do("store-keys")["keys"], json::array({"Gold", "Name"}));
+    EXPECT_EQ(p.Do("store-keys")["keys"], json::array({"Gold", "IntroPlayed", "Name"}));
     p.Do("store-delete Gold");
     EXPECT_TRUE(p.Do("store-get Gold")["missing"].get<bool>());
     EXPECT_EQ(p.Do("clock-set 2027-01-02T03:04:05")["clock"], "2027-01-02T03:04:05");

@@ -53,6 +53,7 @@ struct PlayThroughTest : ::testing::Test {
             auto first = MakeApp(dir->path(), seed);
             korvun::Driver setup(*first);
             ASSERT_TRUE(setup.Run("store-set-int LegalNoticeShown 1")["ok"].get<bool>());
+            ASSERT_TRUE(setup.Run("store-set-int IntroPlayed 1")["ok"].get<bool>());
             for (const std::string& c : storeCommands) ASSERT_TRUE(setup.Run(c)["ok"].get<bool>()) << c;
         }
         app = MakeApp(dir->path(), seed);
@@ -94,6 +95,7 @@ TEST_F(PlayThroughTest, AScriptedPlayerFightsThroughTheFirstDungeonOfHeroOne) {
 
         // The chest paid gems, materials and gold, and the store holds exactly the record in play.
         EXPECT_GE(r.chestTaps, 4);
+        EXPECT_EQ(r.storyTaps, 3);  // the three pages of the story, read before the chest opened
         const json& ps = end["playerStats"];
         auto sum = [](const json& a) {
             int total = 0;

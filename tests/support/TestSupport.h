@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/platform/KeyValueStore.h"
 #include "engine/scene/Session.h"
 #include "engine/time/Time.h"
 #include "game/scenes/GameSession.h"
@@ -27,8 +28,18 @@ private:
     std::string path_;
 };
 
+// Marks the first-launch intro as seen in the store of that folder, as a player's second start.
+inline void MarkIntroPlayed(const std::string& storeDir) {
+    eng::KeyValueStore store(storeDir);
+    store.SetInt("IntroPlayed", 1);
+    store.Flush();
+}
+
 // A game session on the shipped data and a test's own store; scene 1 starts the game directly.
-inline korvun::GameSessionOptions GameOptions(const TempDir& dir, uint64_t seed = 1, int scene = 1) {
+// A start through the loading screen (scene 0) skips the intro unless `withIntro`.
+inline korvun::GameSessionOptions GameOptions(const TempDir& dir, uint64_t seed = 1, int scene = 1,
+                                              bool withIntro = false) {
+    if (scene == 0 && !withIntro) MarkIntroPlayed(dir.path());
     korvun::GameSessionOptions o;
     o.dataDir = KORVUN_SOURCE_DATA_DIR;
     o.storeDir = dir.path();

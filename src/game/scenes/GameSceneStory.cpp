@@ -1,7 +1,92 @@
+#include "engine/gfx/Button.h"
+#include "engine/gfx/Image.h"
+#include "engine/gfx/Text.h"
+#include "engine/platform/Localisation.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "game/dungeon/AreaManager.h"
 #include "game/scenes/GameSceneParts.h"
+#include "game/scenes/Ui.h"
+#include "game/scenes/WindowBuilder.h"
+#include "game/ui/MenuWindow.h"
+#include "game/ui/MenuWindowRollout.h"
+#include "game/ui/StoryUI.h"
 
 namespace korvun {
 
-void BuildStory(GameSceneParts& parts) { (void)parts; }
+using eng::Color;
+using eng::GameObject;
+
+namespace {
+
+// Over the chest screen (25) that follows it, under the game-over window (30) and the faders.
+constexpr int kSortOrder = 26;
+constexpr float kWidth = 332, kHeight = 500;
+constexpr float kTop = 320 - kHeight / 2;
+// Every dungeon tells three pages, the last dungeon of each hero four.
+constexpr int kMaxStoryEntries = 4;
+
+}  // namespace
+
+void BuildStory(GameSceneParts& parts) {
+    StoryUI* story = AreaManager::instance ? AreaManager::instance->storyUI : nullptr;
+    if (!story || !parts.scene) {
+        eng::Log::Error("story: the scene has no story controller; stories are skipped");
+        return;
+    }
+    GameObject* root = parts.scene->CreateRoot("StoryWindow");
+    root->sortOrder = kSortOrder;
+    root->SetSize({eng::kCanvasWidth, eng::kCanvasHeight});
+
+    // The builder's window gives the look every pop-up has; the story drives its dimming layer
+    // and roll-out background itself, so its own panel stays unused.
+    ui::WindowOptions options;
+    options.closeButton = false;
+    MenuWindow* window = ui::MakeWindow(root, "story", kWidth, kHeight, MenuWindow::TweenType::rollOut, options);
+    story->fader = window->fader;
+    story->ShowStoryWindow = window->MenuWindowRollout;
+    story->MaxStoryEntries = kMaxStoryEntries;
+    GameObject* bgr = window->MenuWindowRollout->WindowBgrRT;
+
+    // The page lives on the background, so it comes and goes with the roll.
+    GameObject* page = ui::Node(bgr, "Page", 180, 320, kWidth, kHeight);
+    story->WindowButton = [&] {
+        GameObject* cover = ui::Node(page, "story.next", 180, 320, kWidth, kHeight);
+        auto* hit = cover->AddComponent<eng::Image>();
+        hit->SetColor({0, 0, 0, 0});
+        hit->raycastTarget = true;
+        auto* b = cover->AddComponent<eng::Button>();
+        b->id = "story.next";
+        b->onClick = [story] { story->Tapped(); };
+        b->SetInteractable(false);
+        return b;
+    }();
+
+    story->Title = ui::Label(page, "Title", 180, kTop + 40, 250, 30, "", 20, Color::Hex(0xffd97a), true);
+    ui::Fill(page, "TitleRule", 180, kTop + 62, 240, 2, Color::Hex(0xffd97a, 0.35f));
+    ui::Picture(page, "Glow", 180, kTop + 160, 250, 200, "ui:glow", Color::Hex(0xffe6b0, 0.55f));
+    story->Image = ui::Picture(page, "Picture", 180, kTop + 160, 150, 150, "");
+    story->Image->preserveAspect = true;
+
+    story->ContentRT = ui::Node(page, "Content", 180, kTop + 320, 296, 160);
+    story->Text = ui::Label(story->ContentRT, "Text", 180, kTop + 320, 288, 150, "", 16, Color::Hex(0xf3e9d8));
+    story->Text->valign = eng::VAlign::Top;
+
+    ui::Fill(page, "Rule", 180, kTop + 412, 240, 2, Color::Hex(0xffffff, 0.15f));
+    story->PageIndicator = ui::Label(page, "PageIndicator", 180, kTop + 432, 120, 24, "", 14, Color::Hex(0xbfb3cc));
+    story->TapHint = ui::Label(page, "TapHint", 180, kTop + 466, 260, 26, "", 15, Color::Hex(0xffd97a));
+    story->TapHint->SetEnabled(false);
+
+    // After the window button, so it lies on top of it.
+    eng::Button* close = ui::MakeButton(page, "story.close", 180 + kWidth / 2 - 16, kTop + 16, 44, 44, "X", "red",
+                                        [story] { story->Close(); });
+    close->targetGraphic->SetSprite({"emoji:🔴"});
+    if (eng::Text* label = ui::ButtonLabel(close)) {
+        label->fontSize = 18;
+        label->SetColor({1, 1, 1, 1});
+    }
+    story->CloseButton = close->gameObject();
+}
 
 }  // namespace korvun
