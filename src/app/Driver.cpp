@@ -28,6 +28,7 @@
 #include "game/ui/LegalNotice.h"
 #include "game/ui/MainMenu.h"
 #include "game/ui/MenuWindow.h"
+#include "game/ui/Tutorial.h"
 
 namespace korvun {
 
@@ -200,6 +201,8 @@ json Driver::State() {
     }
     if (GameOverMenu::instance && GameOverMenu::instance->shown()) windows.push_back("gameOver");
     if (TreasureManager::instance && TreasureManager::instance->chestShown()) windows.push_back("chest");
+    const bool hint = Tutorial::instance && Tutorial::instance->showing();
+    if (hint) windows.push_back("tutorial");
 
     json globals = {
         {"TestMode", Globals::TestMode},
@@ -233,6 +236,7 @@ json Driver::State() {
             {"frame", eng::Time::frameCount},
             {"clock", eng::Clock::Now().ToIso8601()},
             {"windows", windows},
+            {"tutorialStep", hint ? json(Tutorial::instance->TutorialIndex) : json(nullptr)},
             {"globals", globals},
             {"dungeon", DungeonJson()},
             {"hero", HeroJson(Globals::playerStats)},
