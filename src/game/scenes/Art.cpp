@@ -446,7 +446,7 @@ bool DrawTile(const std::map<std::string, AreaPalette>& palettes, std::string_vi
 // ---- Tutorial pictures (begin) ----
 // The hint overlay's dark colour; the fills around the spotlight use the same.
 constexpr uint32_t kTutorialShade = 0x07040c;
-constexpr float kTutorialShadeAlpha = 0.74f;
+constexpr float kTutorialShadeAlpha = 0.78f;
 
 float SmoothStep(float a, float b, float x) {
     float t = eng::Clamp01((x - a) / (b - a));

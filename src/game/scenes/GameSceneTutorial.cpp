@@ -26,7 +26,10 @@ constexpr int kTutorialSortOrder = 40;
 constexpr float kLayoutUnit = 120;
 constexpr float kBubbleWidth = 286;
 constexpr float kBubbleHeight = 96;
-const Color kShade = Color::Hex(0x07040c, 0.74f);  // as the spotlight picture's dark part
+const Color kShade = Color::Hex(0x07040c, 0.78f);  // as the spotlight picture's dark part
+// The fills reach this far under the spotlight: edges rounded to different pixels would
+// otherwise leave bright seams.
+constexpr float kSeamOverlap = 1.5f;
 
 // Breathes a little so the eye finds the object to tap.
 class Pulse : public eng::Component {
@@ -121,10 +124,11 @@ void BuildTutorial(GameSceneParts& parts) {
             ui::Place(img->gameObject(), (x0 + x1) * 0.5f, (y0 + y1) * 0.5f, std::max(0.0f, x1 - x0),
                       std::max(0.0f, y1 - y0));
         };
-        fill(shades[0], 0, 0, eng::kCanvasWidth, top);
-        fill(shades[1], 0, bottom, eng::kCanvasWidth, eng::kCanvasHeight);
-        fill(shades[2], 0, top, left, bottom);
-        fill(shades[3], right, top, eng::kCanvasWidth, bottom);
+        const float o = kSeamOverlap;
+        fill(shades[0], 0, 0, eng::kCanvasWidth, top + o);
+        fill(shades[1], 0, bottom - o, eng::kCanvasWidth, eng::kCanvasHeight);
+        fill(shades[2], 0, top + o, left + o, bottom - o);
+        fill(shades[3], right - o, top + o, eng::kCanvasWidth, bottom - o);
         ui::Place(veil->gameObject(), c.x, c.y, hw, hh);
         for (eng::Button* b : Tutorial::instance->TutorialButtons) ui::Place(b->gameObject(), c.x, c.y, r.w + 8, r.h + 8);
         for (GameObject* ring : rings) ui::Place(ring, c.x, c.y, hw * 0.92f, hh * 0.92f);
