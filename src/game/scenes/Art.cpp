@@ -510,7 +510,7 @@ bool DrawTutorialUi(std::string_view kind, PixelImage& img) {
                 if (edge <= 0) continue;
                 float inner = edge - 2.5f;
                 if (inner > 0 && t < 0.82f)
-                    img.Blend(x, y, Mix(parchment, parchmentDark, 0.6f), std::min(1.0f, inner));
+                    img.Blend(x, y, up ? parchment : Mix(parchment, parchmentDark, 0.6f), std::min(1.0f, inner));
                 else
                     img.Blend(x, y, rim, std::min(1.0f, edge));
             }
