@@ -30,6 +30,7 @@
 #include "game/ui/MenuWindow.h"
 #include "game/ui/StoryUI.h"
 #include "game/ui/Intro.h"
+#include "game/ui/Tutorial.h"
 
 namespace korvun {
 
@@ -213,6 +214,8 @@ json Driver::State() {
     if (TreasureManager::instance && TreasureManager::instance->chestShown()) windows.push_back("chest");
     if (AreaManager::instance && AreaManager::instance->storyUI && AreaManager::instance->storyUI->shown())
         windows.push_back("story");
+    const bool hint = Tutorial::instance && Tutorial::instance->showing();
+    if (hint) windows.push_back("tutorial");
 
     json globals = {
         {"TestMode", Globals::TestMode},
@@ -246,6 +249,7 @@ json Driver::State() {
             {"frame", eng::Time::frameCount},
             {"clock", eng::Clock::Now().ToIso8601()},
             {"windows", windows},
+            {"tutorialStep", hint ? json(Tutorial::instance->TutorialIndex) : json(nullptr)},
             {"globals", globals},
             {"dungeon", DungeonJson()},
             {"hero", HeroJson(Globals::playerStats)},

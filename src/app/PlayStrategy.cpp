@@ -39,6 +39,22 @@ int FightCost(const json& t, int heroStrength) {
     return strength * exchanges;
 }
 
+// A hint covers the screen; its button, usable after a moment, does what the hint asks.
+__attribute__((noinline)) bool PassHint(const PlayStrategy::Command& run) {
+    const std::string id = "tutorial.button";
+    for (int i = 0; i < 40; ++i) {
+        const json buttons = run("buttons");
+        for (const auto& b : buttons["buttons"])
+            if (b.value("id", std::string()) == id) {
+                run("tap " + id);
+                run("advance 0.7");
+                return true;
+            }
+        run("advance 0.1");
+    }
+    return false;
+}
+
 }  // namespace
 
 bool PlayStrategy::Step(const json& state) {
@@ -88,7 +104,7 @@ bool PlayStrategy::TapWhenReady(const std::string& id) {
     for (int i = 0; i < 20; ++i) {
         const json buttons = run_("buttons");
         for (const auto& b : buttons["buttons"])
-            if (b["id"] == id) {
+            if (b.value("id", std::string()) == id) {
                 run_("tap " + id);
                 return true;
             }
@@ -115,6 +131,13 @@ PlayStrategy::Result PlayStrategy::PlayDungeon(int maxSteps) {
             run_("advance 0.5");
             continue;
         }
+        if (InWindows(state, "tutorial")) {
+            if (!PassHint(run_)) {
+                r.stuck = "the tutorial hint takes no tap";
+                return r;
+            }
+            continue;
+        }
         if (InWindows(state, "story")) {
             // Read page by page: the window takes a tap a second after each page shows. A page
             // that never takes one is the last that may be shown, and only the close button ends it.
@@ -139,7 +162,7 @@ PlayStrategy::Result PlayStrategy::PlayDungeon(int maxSteps) {
             // The chest pays out tap by tap and leaves the dungeon by itself.
             const json buttons = run_("buttons");
             for (const auto& b : buttons["buttons"])
-                if (b["id"] == "chest.tap") {
+                if (b.value("id", std::string()) == "chest.tap") {
                     run_("tap chest.tap");
                     ++r.chestTaps;
                 }

@@ -86,6 +86,12 @@ TEST(GameFlowTest, LaunchReachTheMenuEnterAndLeaveADungeon) {
     EXPECT_EQ(p.Do("store-get Character")["int"], 1);
     EXPECT_EQ(p.Do("key back")["quit"], false);  // no quitting from a dungeon
 
+    // A first floor's hint covers the screen; its button taps the tile above the entrance.
+    EXPECT_TRUE(p.HasWindow("tutorial"));
+    p.Do("advance 2");
+    EXPECT_EQ(p.Do("tap tutorial.button")["hit"], "tutorial.button");
+    EXPECT_FALSE(p.HasWindow("tutorial"));
+
     // The way out: pause, leave, confirm.
     p.Do("tap hud.pause");
     p.Do("advance 0.5");

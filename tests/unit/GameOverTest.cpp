@@ -45,6 +45,7 @@ struct GameOverTest : ::testing::Test {
         player = Player::instance;
         over->videoReady = [this] { return videoReady; };
         Globals::playerStats.LegalNoticeShown = true;
+        Globals::playerStats.TutorialStates.assign(12, 1);  // hints seen: none covers the window
         if (Globals::playerStats.gems.empty()) Globals::playerStats.gems.assign(1, 0);  // the gem currency's entry
         auto& areas = korvun::MainMenu::instance->menuAreas;
         Globals::playerStats.selectedChar = 1;

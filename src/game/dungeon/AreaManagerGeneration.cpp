@@ -111,7 +111,11 @@ void AreaManager::PlayDungeon() {
     if (InGameMenu::instance) InGameMenu::instance->ShowDungeonFloorInfo();
     VerticalScroll(entrance);
     if (fader) fader->Go(false, 1.0f, 0.25f);
-    if (tutorial) tutorial->EvaluateAndShow(3, 0.5f, entrance->gameObject());
+    // The first hint points at the tile to tap first: the one above the entrance.
+    if (tutorial) {
+        Location* next = entrance->row + 1 < TotalRows() ? FindLocation(entrance->row + 1, entrance->column) : entrance;
+        tutorial->EvaluateAndShow(3, 0.5f, next->gameObject());
+    }
 }
 
 void AreaManager::GenerateDoors(int32_t _numberOfSectors) {

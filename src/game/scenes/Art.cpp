@@ -443,6 +443,85 @@ bool DrawTile(const std::map<std::string, AreaPalette>& palettes, std::string_vi
     return true;
 }
 
+// ---- Tutorial pictures (begin) ----
+// The hint overlay's dark colour; the fills around the spotlight use the same.
+constexpr uint32_t kTutorialShade = 0x07040c;
+constexpr float kTutorialShadeAlpha = 0.78f;
+
+float SmoothStep(float a, float b, float x) {
+    float t = eng::Clamp01((x - a) / (b - a));
+    return t * t * (3 - 2 * t);
+}
+
+// Distance from the centre in units of the inscribed ellipse (1 on its rim).
+float EllipseDistance(const PixelImage& img, int x, int y) {
+    float dx = (x + 0.5f) / img.width * 2 - 1, dy = (y + 0.5f) / img.height * 2 - 1;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+bool DrawTutorialUi(std::string_view kind, PixelImage& img) {
+    const float w = static_cast<float>(img.width), h = static_cast<float>(img.height);
+    const Color parchment = Color::Hex(0xf7ebcf), parchmentDark = Color::Hex(0xe3c98f);
+    const Color rim = Color::Hex(0x6b3f12), gold = Color::Hex(0xffd97a);
+    if (kind == "spotlight") {
+        // Dark all round, a clear soft-edged hole in the middle with a warm rim of light.
+        img.Clear({0, 0, 0, 0});
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                float d = EllipseDistance(img, x, y);
+                img.Blend(x, y, Color::Hex(kTutorialShade), kTutorialShadeAlpha * SmoothStep(0.82f, 1.0f, d));
+                float ring = 1 - std::abs(d - 0.86f) / 0.07f;
+                if (ring > 0) img.Blend(x, y, gold, 0.55f * ring * ring);
+            }
+    } else if (kind == "veil") {
+        // Dims the hole until the hint's button takes taps.
+        img.Clear({0, 0, 0, 0});
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x)
+                img.Blend(x, y, Color::Hex(kTutorialShade), 0.35f * (1 - SmoothStep(0.7f, 0.86f, EllipseDistance(img, x, y))));
+    } else if (kind == "ring") {
+        // A bright ring that pulses round the object once it can be tapped.
+        img.Clear({0, 0, 0, 0});
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                float ring = 1 - std::abs(EllipseDistance(img, x, y) - 0.9f) / 0.09f;
+                if (ring > 0) img.Blend(x, y, gold, ring * ring);
+            }
+    } else if (kind == "bubble") {
+        // A parchment speech bubble with a dark rim and a thin gold line inside.
+        const float r = std::min(w, h) * 0.22f;
+        img.Clear({0, 0, 0, 0});
+        img.FillRoundRect(0, h * 0.04f, w, h * 0.96f, r, Color::Hex(0x000000, 0.4f));
+        img.FillRoundRect(0, 0, w, h * 0.95f, r, rim);
+        img.FillRoundRect(3, 3, w - 6, h * 0.95f - 6, r - 3, parchment);
+        img.VerticalGradient(3, h * 0.55f, w - 6, h * 0.4f - 6, parchment.WithAlpha(0), parchmentDark.WithAlpha(0.8f));
+        img.StrokeRoundRect(7, 7, w - 14, h * 0.95f - 14, r - 6, 1.2f, Color::Hex(0xc9a24a, 0.8f));
+    } else if (kind == "bubble_pointer_up" || kind == "bubble_pointer_down") {
+        // A wedge that joins the bubble's rim; drawn pointing down and mirrored for up.
+        img.Clear({0, 0, 0, 0});
+        const bool up = kind == "bubble_pointer_up";
+        for (int y = 0; y < img.height; ++y) {
+            float t = (y + 0.5f) / h;  // 0 at the bubble, 1 at the tip
+            if (up) t = 1 - t;
+            float half = (1 - t) * w * 0.5f;
+            for (int x = 0; x < img.width; ++x) {
+                float dx = std::abs(x + 0.5f - w * 0.5f);
+                float edge = half - dx;
+                if (edge <= 0) continue;
+                float inner = edge - 2.5f;
+                if (inner > 0 && t < 0.82f)
+                    img.Blend(x, y, up ? parchment : Mix(parchment, parchmentDark, 0.6f), std::min(1.0f, inner));
+                else
+                    img.Blend(x, y, rim, std::min(1.0f, edge));
+            }
+        }
+    } else {
+        return false;
+    }
+    return true;
+}
+// ---- Tutorial pictures (end) ----
+
 bool DrawUi(std::string_view kind, PixelImage& img) {
     const float w = static_cast<float>(img.width), h = static_cast<float>(img.height);
     const float r = std::min(w, h) * 0.22f;
@@ -492,7 +571,7 @@ bool DrawUi(std::string_view kind, PixelImage& img) {
                 img.Blend(x, y, Color::Hex(0xffd97a), a);
             }
     } else {
-        return false;
+        return DrawTutorialUi(kind, img);
     }
     return true;
 }
