@@ -43,6 +43,8 @@ struct InDungeon {
     InDungeon(const std::string& name, korvun::AppOptions o) : options(Prepare(name, std::move(o))), app(options), driver(app) {
         driver.Run("advance 5");
         driver.Run("tap menu.play");
+        driver.Run("advance 0.5");
+        driver.Run("tap select.dungeon.1");
         driver.Run("advance 1");
     }
     korvun::AppOptions options;

@@ -110,7 +110,9 @@ void BM_DungeonFrame(benchmark::State& state) {
         return;
     }
     korvun::Driver d(*app);
-    const std::string tapped = d.Execute("tap menu.play");
+    d.Execute("tap menu.play");
+    app->StepFrames(30);
+    const std::string tapped = d.Execute("tap select.dungeon.1");
     app->StepFrames(90);
     const auto dungeon = d.State()["dungeon"];
     if (!HasWindow(d, "dungeon") || dungeon.is_null() || dungeon["tiles"].size() % 48 != 0) {

@@ -27,6 +27,7 @@
 #include "game/economy/TreasureManager.h"
 #include "game/ui/LegalNotice.h"
 #include "game/ui/MainMenu.h"
+#include "game/ui/SelectDungeon.h"
 #include "game/ui/MenuWindow.h"
 
 namespace korvun {
@@ -179,6 +180,10 @@ json Driver::State() {
     eng::Session& s = app_.session();
     if (s.GetScene(0)) windows.push_back("loading");
     if (MainMenu::instance && IsActive(MainMenu::instance->root)) windows.push_back("mainMenu");
+    if (MainMenu::instance && IsActive(MainMenu::instance->root) && MainMenu::instance->OptionsShown())
+        windows.push_back("options");
+    if (SelectDungeon::instance && SelectDungeon::instance->menuWindow && SelectDungeon::instance->menuWindow->isOpen())
+        windows.push_back("selectDungeon");
     if (InGameMenu::instance && IsActive(InGameMenu::instance->root)) windows.push_back("inGameMenu");
     if (DungeonShown()) windows.push_back("dungeon");
     auto* legal = GameManager::instance ? GameManager::instance->LegalNoticeWindow : nullptr;

@@ -59,6 +59,8 @@ struct PlayThroughTest : ::testing::Test {
         driver = std::make_unique<korvun::Driver>(*app);
         driver->Run("advance 5");
         ASSERT_EQ(driver->Run("tap menu.play")["hit"], "menu.play");
+        driver->Run("advance 0.5");
+        ASSERT_EQ(driver->Run("tap select.dungeon.1")["hit"], "select.dungeon.1");
         driver->Run("advance 1");
         const json start = driver->Run("state");
         ASSERT_FALSE(start["dungeon"].is_null());
@@ -136,6 +138,8 @@ TEST_F(PlayThroughTest, AHeroWhoFallsGivesUpAndKeepsWhatWasSaved) {
     // The next run starts afresh.
     driver->Run("advance 1");
     ASSERT_EQ(driver->Run("tap menu.play")["hit"], "menu.play");
+    driver->Run("advance 0.5");
+    ASSERT_EQ(driver->Run("tap select.dungeon.1")["hit"], "select.dungeon.1");
     driver->Run("advance 1");
     const json again = driver->Run("state");
     EXPECT_FALSE(again["dungeon"].is_null());
