@@ -486,12 +486,14 @@ bool DrawMenuUi(std::string_view kind, PixelImage& img) {
             img.Line(x(a0), y(a0), x(a1), y(a1), s * 0.35f, Color::Hex(0xff6a5a));
         }
     } else if (kind == "switch_track") {
+        // An off switch: dark, its knob on the left.
         img.FillRoundRect(0, 0, w, h, h * 0.5f, Color::Hex(0x120e16, 0.9f));
         img.StrokeRoundRect(0, 0, w, h, h * 0.5f, 2, Color::Hex(0xc9a24a, 0.7f));
+        img.FillCircle(h * 0.5f, h * 0.5f, h * 0.36f, Color::Hex(0x8a8098));
     } else if (kind == "switch_on") {
-        // The lit half of the switch with its knob on the right.
+        // Drawn over the track: lit, its knob on the right.
         img.FillRoundRect(0, 0, w, h, h * 0.5f, Color::Hex(0x3fa34d));
-        img.VerticalGradient(0, 0, w, h * 0.5f, Color::Hex(0xffffff, 0.25f), Color::Hex(0xffffff, 0));
+        img.FillRoundRect(h * 0.2f, h * 0.08f, w - h * 0.4f, h * 0.3f, h * 0.15f, Color::Hex(0xffffff, 0.2f));
         img.FillCircle(w - h * 0.5f, h * 0.5f, h * 0.4f, Color::Hex(0xfff2d6));
     } else if (kind == "purse") {
         img.FillRoundRect(0, 0, w, h, h * 0.5f, Color::Hex(0x120e16, 0.8f));

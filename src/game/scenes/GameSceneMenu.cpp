@@ -190,7 +190,7 @@ void BuildScreen(GameSceneParts& parts, MainMenu* menu, Options* options) {
     menu->MenuButtons = Slider(row, 0, 130);
 
     // The options panel slides in from the right.
-    GameObject* panel = ui::Picture(root, "OptionsPanel", 180, 300, 316, 292, "ui:panel")->gameObject();
+    GameObject* panel = ui::Picture(root, "OptionsPanel", 180, 312, 324, 316, "ui:panel")->gameObject();
     ui::Label(panel, "Title", 180, 182, 280, 32, Text("UI_options"), 22, kGold, true);
     SoundManager* sm = SoundManager::instance;
     auto switchRow = [&](const char* id, float y, const char* caption, const eng::Sprite& onPicture, eng::Image*& icon,

@@ -12,6 +12,10 @@ void Options::Showing() {
     const PlayerStats& ps = Globals::playerStats;
     if (soundsToggle && soundsToggle->isOn() != ps.sounds) soundsToggle->SetIsOn(ps.sounds);
     if (musicToggle && musicToggle->isOn() != ps.music) musicToggle->SetIsOn(ps.music);
+    if (SoundManager* sm = SoundManager::instance) {
+        if (sm->soundsIcon) sm->soundsIcon->SetSprite(ps.sounds ? sm->soundsOnImage : sm->soundsOffImage);
+        if (sm->musicIcon) sm->musicIcon->SetSprite(ps.music ? sm->musicOnImage : sm->musicOffImage);
+    }
 }
 
 void Options::ToggleSounds() {

@@ -10,8 +10,6 @@
 
 namespace korvun {
 
-void SelectDungeon::OnDestroy() { selectedListItem = nullptr; }
-
 void SelectDungeon::Init() { Refresh(); }
 
 void SelectDungeon::Refresh() {

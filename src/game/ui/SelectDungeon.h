@@ -41,8 +41,8 @@ public:
     // Tiles that can be played after the last Refresh.
     int accessibleCount() const { return accessible_; }
 
-protected:
-    void OnDestroy() override;
+    // The chosen tile dies with the list.
+    ~SelectDungeon() override { selectedListItem = nullptr; }
 
 private:
     float contentHeight_ = 0;
