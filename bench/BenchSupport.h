@@ -43,6 +43,8 @@ struct InDungeon {
     InDungeon(const std::string& name, korvun::AppOptions o) : options(Prepare(name, std::move(o))), app(options), driver(app) {
         driver.Run("advance 5");
         driver.Run("tap menu.play");
+        driver.Run("advance 0.5");
+        driver.Run("tap select.dungeon.1");
         driver.Run("advance 1");
     }
     korvun::AppOptions options;
@@ -60,6 +62,7 @@ private:
         korvun::Driver setup(first);
         setup.Run("store-set-int LegalNoticeShown 1");
         setup.Run("store-set-int IntroPlayed 1");
+        setup.Run("store-set-string TutorialStates 001001001001001001001001001001001001");  // no hint over the frame
         return o;
     }
 };

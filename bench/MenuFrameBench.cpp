@@ -32,6 +32,7 @@ std::unique_ptr<korvun::App> AppAtMainMenu() {
         korvun::App first(MenuOptions());
         first.game().store().SetInt("LegalNoticeShown", 1);
         first.game().store().SetInt("IntroPlayed", 1);
+        first.game().store().SetString("TutorialStates", "001001001001001001001001001001001001");  // no hint over the menu
         first.game().store().Flush();
     }
     auto app = std::make_unique<korvun::App>(MenuOptions());
@@ -111,7 +112,9 @@ void BM_DungeonFrame(benchmark::State& state) {
         return;
     }
     korvun::Driver d(*app);
-    const std::string tapped = d.Execute("tap menu.play");
+    d.Execute("tap menu.play");
+    app->StepFrames(30);
+    const std::string tapped = d.Execute("tap select.dungeon.1");
     app->StepFrames(90);
     const auto dungeon = d.State()["dungeon"];
     if (!HasWindow(d, "dungeon") || dungeon.is_null() || dungeon["tiles"].size() % 48 != 0) {

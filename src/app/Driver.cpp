@@ -27,6 +27,7 @@
 #include "game/economy/TreasureManager.h"
 #include "game/ui/LegalNotice.h"
 #include "game/ui/MainMenu.h"
+#include "game/ui/SelectDungeon.h"
 #include "game/ui/MenuWindow.h"
 #include "game/ui/StoryUI.h"
 #include "game/ui/Intro.h"
@@ -191,6 +192,10 @@ json Driver::State() {
     if (s.GetScene(0)) windows.push_back("loading");
     if (const Intro* intro = IntroOf(s); intro && intro->playing()) windows.push_back("intro");
     if (MainMenu::instance && IsActive(MainMenu::instance->root)) windows.push_back("mainMenu");
+    if (MainMenu::instance && IsActive(MainMenu::instance->root) && MainMenu::instance->OptionsShown())
+        windows.push_back("options");
+    if (SelectDungeon::instance && SelectDungeon::instance->menuWindow && SelectDungeon::instance->menuWindow->isOpen())
+        windows.push_back("selectDungeon");
     if (InGameMenu::instance && IsActive(InGameMenu::instance->root)) windows.push_back("inGameMenu");
     if (DungeonShown()) windows.push_back("dungeon");
     auto* legal = GameManager::instance ? GameManager::instance->LegalNoticeWindow : nullptr;

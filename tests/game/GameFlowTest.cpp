@@ -65,6 +65,9 @@ TEST(GameFlowTest, LaunchReachTheMenuEnterAndLeaveADungeon) {
     EXPECT_EQ(p.Do("store-get LegalNoticeShown")["int"], 1);
 
     p.Do("tap menu.play");
+    p.Do("advance 0.5");
+    EXPECT_TRUE(p.HasWindow("selectDungeon"));
+    EXPECT_EQ(p.Do("tap select.dungeon.1")["hit"], "select.dungeon.1");
     p.Do("advance 1");
     st = p.Do("state");
     EXPECT_EQ(st["globals"]["actualDungeon"], 1);

@@ -54,12 +54,16 @@ struct PlayThroughTest : ::testing::Test {
             korvun::Driver setup(*first);
             ASSERT_TRUE(setup.Run("store-set-int LegalNoticeShown 1")["ok"].get<bool>());
             ASSERT_TRUE(setup.Run("store-set-int IntroPlayed 1")["ok"].get<bool>());
+            // Every hint seen: this player knows the game (the hints have tests of their own).
+            ASSERT_TRUE(setup.Run("store-set-string TutorialStates 001001001001001001001001001001001001")["ok"].get<bool>());
             for (const std::string& c : storeCommands) ASSERT_TRUE(setup.Run(c)["ok"].get<bool>()) << c;
         }
         app = MakeApp(dir->path(), seed);
         driver = std::make_unique<korvun::Driver>(*app);
         driver->Run("advance 5");
         ASSERT_EQ(driver->Run("tap menu.play")["hit"], "menu.play");
+        driver->Run("advance 0.5");
+        ASSERT_EQ(driver->Run("tap select.dungeon.1")["hit"], "select.dungeon.1");
         driver->Run("advance 1");
         const json start = driver->Run("state");
         ASSERT_FALSE(start["dungeon"].is_null());
@@ -138,6 +142,8 @@ TEST_F(PlayThroughTest, AHeroWhoFallsGivesUpAndKeepsWhatWasSaved) {
     // The next run starts afresh.
     driver->Run("advance 1");
     ASSERT_EQ(driver->Run("tap menu.play")["hit"], "menu.play");
+    driver->Run("advance 0.5");
+    ASSERT_EQ(driver->Run("tap select.dungeon.1")["hit"], "select.dungeon.1");
     driver->Run("advance 1");
     const json again = driver->Run("state");
     EXPECT_FALSE(again["dungeon"].is_null());

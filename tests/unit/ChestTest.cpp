@@ -168,7 +168,9 @@ TEST_F(ChestTest, OwnedEquipmentOrTheDailyChestStartAtTheGems) {
 }
 
 TEST_F(ChestTest, TheDailyChestNeverFinishesTheDungeonAndHandsBackToTheDailyReward) {
-    auto* daily = tm->gameObject()->AddComponent<korvun::DailyReward>();
+    korvun::DailyReward* daily = korvun::DailyReward::instance;
+    ASSERT_NE(daily, nullptr);
+    daily->LockUnlock(false);
     korvun::PlayerStats& ps = Globals::playerStats;
     ps.lastTreasureGeneration = eng::Clock::Now();  // as taking the reward does
     EXPECT_FALSE(daily->locked());  // the lock starts only when the chest closes

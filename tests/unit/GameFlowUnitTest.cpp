@@ -19,7 +19,9 @@
 #include "game/economy/ShopSlot.h"
 #include "game/scenes/GameSession.h"
 #include "game/ui/LegalNotice.h"
+#include "game/ui/DungeonsListItem.h"
 #include "game/ui/MainMenu.h"
+#include "game/ui/SelectDungeon.h"
 #include "TestSupport.h"
 
 namespace {
@@ -337,7 +339,8 @@ TEST(LaunchTest, BackKeyQuitsOnlyInTheMainMenu) {
     eng::Session& s = game.session();
     ASSERT_GE(StepUntil(s, [] { return Legal()->shown(); }), 0);
     Legal()->Accept();
-    korvun::MainMenu::instance->Play();
+    korvun::SelectDungeon::instance->Show();
+    korvun::SelectDungeon::instance->dungeonsList.at(0)->GoPlay();
     s.input().QueueBack();
     s.Step();
     EXPECT_FALSE(s.quitRequested());

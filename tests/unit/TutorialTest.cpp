@@ -18,6 +18,8 @@
 #include "game/dungeon/Location.h"
 #include "game/scenes/GameSession.h"
 #include "game/ui/MainMenu.h"
+#include "game/ui/MenuWindow.h"
+#include "game/ui/SelectDungeon.h"
 #include "game/ui/Tutorial.h"
 #include "TestSupport.h"
 
@@ -209,7 +211,9 @@ TEST_F(TutorialTest, HintOnesButtonPressesThePlayButton) {
     Run(0.5f + tutorial->TapDelay + 0.1f);
     EXPECT_EQ(TapAt(play->CanvasRect().Center()), Button(1)->gameObject());
     EXPECT_FALSE(tutorial->showing());
-    EXPECT_EQ(Globals::actualDungeon, 1);  // the game is on its way into dungeon 1
+    // Pressing play opens the dungeon list.
+    ASSERT_TRUE(korvun::SelectDungeon::instance && korvun::SelectDungeon::instance->menuWindow);
+    EXPECT_TRUE(korvun::SelectDungeon::instance->menuWindow->isOpen());
 }
 
 TEST_F(TutorialTest, TheFloorsFirstHintPointsAboveTheEntranceAndItsButtonRevealsThatTile) {

@@ -18,4 +18,14 @@ public:
     virtual void OnPointerClick() {}
 };
 
+// Takes the drags of presses that land on its object or anywhere below it. Once a press has
+// moved past a few units it is a drag: the pressed target gets no click on release.
+class DragHandler {
+public:
+    virtual ~DragHandler() = default;
+    virtual void OnBeginDrag(Vec2 canvas) = 0;
+    virtual void OnDrag(Vec2 canvas, Vec2 delta) = 0;
+    virtual void OnEndDrag(Vec2 canvas) { (void)canvas; }
+};
+
 }  // namespace eng

@@ -11,6 +11,11 @@ class Localisation {
 public:
     static bool Load(const std::string& i18nDirectory);
     static bool SetLanguage(const std::string& languageName);
+    // Reads that language's file from the folder Load read (<name>.json, or the file whose
+    // "language" is the name) and makes it current. A missing or malformed file is logged and
+    // the current language stays.
+    static bool LoadLanguage(const std::string& languageName);
+    static const std::string& directory();
     static const std::string& language();
     static std::vector<std::string> Languages();
     // The text of a key in the current language, else English, else the key itself.

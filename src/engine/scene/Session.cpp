@@ -142,6 +142,7 @@ void Session::UnregisterComponent(Component* c) {
         ++componentHoles_;
     }
     if (pressed_ == c) pressed_ = nullptr;
+    if (dragOwner_ == c) dragOwner_ = nullptr;
 }
 
 void Session::QueueDestroy(GameObject* obj) {
@@ -296,7 +297,24 @@ TouchTarget* Session::TargetAt(Vec2 p) const {
 }
 
 void Session::DispatchPointer(const PointerEvent& ev) {
-    if (ev.kind == PointerEvent::Kind::Move) return;
+    constexpr float kDragThreshold = 8;  // canvas units a press may wander and still be a tap
+    auto handler = [this]() -> DragHandler* {
+        return dragOwner_ && dragOwner_->isActiveAndEnabled() ? dynamic_cast<DragHandler*>(dragOwner_) : nullptr;
+    };
+    if (ev.kind == PointerEvent::Kind::Move) {
+        DragHandler* h = handler();
+        if (!h) return;
+        if (!dragging_) {
+            const Vec2 d = ev.canvas - pressAt_;
+            if (d.x * d.x + d.y * d.y < kDragThreshold * kDragThreshold) return;
+            dragging_ = true;
+            h->OnBeginDrag(pressAt_);
+            pointerAt_ = pressAt_;
+        }
+        h->OnDrag(ev.canvas, ev.canvas - pointerAt_);
+        pointerAt_ = ev.canvas;
+        return;
+    }
     TouchTarget* t = TargetAt(ev.canvas);
     if (t) {
         // A group that is not interactable makes its buttons inert.
@@ -306,13 +324,26 @@ void Session::DispatchPointer(const PointerEvent& ev) {
     if (ev.kind == PointerEvent::Kind::Down) {
         pressed_ = (t && t->interactable) ? t : nullptr;
         if (pressed_) pressed_->OnPointerDown();
+        dragOwner_ = nullptr;
+        dragging_ = false;
+        pressAt_ = pointerAt_ = ev.canvas;
+        for (GameObject* a = HitTest(ev.canvas); a && !dragOwner_; a = a->parent())
+            for (const auto& c : a->components())
+                if (c->isActiveAndEnabled() && dynamic_cast<DragHandler*>(c.get())) {
+                    dragOwner_ = c.get();
+                    break;
+                }
         return;
     }
+    const bool dragged = dragging_;
+    if (DragHandler* h = dragging_ ? handler() : nullptr) h->OnEndDrag(ev.canvas);
+    dragOwner_ = nullptr;
+    dragging_ = false;
     TouchTarget* was = pressed_;
     pressed_ = nullptr;
     if (!was) return;
     was->OnPointerUp();
-    if (was == t && was->interactable && was->isActiveAndEnabled()) was->OnPointerClick();
+    if (!dragged && was == t && was->interactable && was->isActiveAndEnabled()) was->OnPointerClick();
 }
 
 }  // namespace eng

@@ -105,6 +105,11 @@ private:
     size_t componentHoles_ = 0;
     std::vector<GameObject*> destroyQueue_;
     TouchTarget* pressed_ = nullptr;
+    // The drag handler over the current press, where it went down, where it was last, and whether
+    // it has moved far enough to be a drag.
+    Component* dragOwner_ = nullptr;
+    Vec2 pressAt_, pointerAt_;
+    bool dragging_ = false;
     GameObject* pressedObject_ = nullptr;
     uint64_t visualRevision_ = 1;
     int buildDepth_ = 0;

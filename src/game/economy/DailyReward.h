@@ -12,6 +12,8 @@ public:
 
     // Locked while time remains since the last reward was taken.
     void Evaluate();
+    // Bound to the main menu's chest button; the panel comes with it.
+    void Show() { Evaluate(); }
     void LockUnlock(bool _lock) { locked_ = _lock; }
     // Called when the daily chest has been closed.
     void FinishHidingChest();

@@ -8,6 +8,8 @@ namespace korvun {
 class ShopManager : public eng::Component, public SingleInstance<ShopManager> {
 public:
     void Init() { initialised = true; }
+    // Bound to the main menu's shop button; the shop screen fills it in.
+    void Show() {}
     bool initialised = false;
 };
 

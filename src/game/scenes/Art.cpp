@@ -522,6 +522,69 @@ bool DrawTutorialUi(std::string_view kind, PixelImage& img) {
 }
 // ---- Tutorial pictures (end) ----
 
+// ---- Main menu and dungeon selection pictures (begin) ----
+
+// A stone plaque for a dungeon tile: a bevelled slab with an arched doorway.
+void DrawDungeonPlaque(PixelImage& img, uint32_t stone, uint32_t rim, uint32_t door, uint32_t glow) {
+    const float w = static_cast<float>(img.width), h = static_cast<float>(img.height);
+    const float r = std::min(w, h) * 0.16f;
+    img.FillRoundRect(0, h * 0.05f, w, h * 0.95f, r, Color::Hex(0x000000, 0.5f));
+    img.FillRoundRect(0, 0, w, h * 0.94f, r, Color::Hex(rim));
+    img.FillRoundRect(w * 0.04f, h * 0.05f, w * 0.92f, h * 0.82f, r * 0.8f, Color::Hex(stone));
+    img.VerticalGradient(w * 0.04f, h * 0.05f, w * 0.92f, h * 0.35f, Color::Hex(0xffffff, 0.18f), Color::Hex(0xffffff, 0));
+    img.Speckle(Hash("plaque") ^ stone, 0.01f, Color::Hex(0x000000), 0.1f, 0.3f);
+    // The doorway, behind the number.
+    const float dw = w * 0.42f, dh = h * 0.56f, dx = (w - dw) * 0.5f, dy = h * 0.2f;
+    img.FillEllipse(w * 0.5f, dy + dw * 0.5f, dw * 0.5f, dw * 0.5f, Color::Hex(door));
+    img.FillRect(dx, dy + dw * 0.5f, dw, dh - dw * 0.5f, Color::Hex(door));
+    Glow(img, w * 0.5f, dy + dh * 0.6f, dw * 0.7f, Color::Hex(glow), 0.35f);
+    img.StrokeRoundRect(w * 0.06f, h * 0.07f, w * 0.88f, h * 0.78f, r * 0.7f, 1.5f, Color::Hex(0xffe3a0, 0.35f));
+}
+
+bool DrawMenuUi(std::string_view kind, PixelImage& img) {
+    const float w = static_cast<float>(img.width), h = static_cast<float>(img.height);
+    if (kind == "dungeon_open") {
+        DrawDungeonPlaque(img, 0x6b5a48, 0x3a2a18, 0x1a120c, 0xffb347);
+    } else if (kind == "dungeon_locked") {
+        DrawDungeonPlaque(img, 0x3b3744, 0x1c1a22, 0x0e0d12, 0x000000);
+        // A padlock over the doorway.
+        const float cx = w * 0.5f, cy = h * 0.5f, s = std::min(w, h) * 0.34f;
+        img.StrokeRoundRect(cx - s * 0.32f, cy - s * 0.62f, s * 0.64f, s * 0.7f, s * 0.3f, s * 0.12f, Color::Hex(0x9a9aa8));
+        img.FillRoundRect(cx - s * 0.5f, cy - s * 0.15f, s, s * 0.75f, s * 0.12f, Color::Hex(0x8a8a98));
+        img.FillRoundRect(cx - s * 0.5f, cy - s * 0.15f, s, s * 0.25f, s * 0.12f, Color::Hex(0xc0c0cc, 0.6f));
+        img.FillCircle(cx, cy + s * 0.15f, s * 0.12f, Color::Hex(0x1a1820));
+        img.FillRect(cx - s * 0.05f, cy + s * 0.15f, s * 0.1f, s * 0.25f, Color::Hex(0x1a1820));
+    } else if (kind == "dungeon_endless") {
+        DrawDungeonPlaque(img, 0x5a2a2a, 0x2e1010, 0x140606, 0xff4a3a);
+        // An endless loop over the doorway.
+        const float cx = w * 0.5f, cy = h * 0.45f, s = std::min(w, h) * 0.16f;
+        for (int i = 0; i < 64; ++i) {
+            const float a0 = i * 6.2831853f / 64, a1 = (i + 1) * 6.2831853f / 64;
+            auto x = [&](float a) { return cx + s * 1.6f * std::cos(a) / (1 + std::sin(a) * std::sin(a)); };
+            auto y = [&](float a) { return cy + s * 1.6f * std::sin(a) * std::cos(a) / (1 + std::sin(a) * std::sin(a)); };
+            img.Line(x(a0), y(a0), x(a1), y(a1), s * 0.35f, Color::Hex(0xff6a5a));
+        }
+    } else if (kind == "switch_track") {
+        // An off switch: dark, its knob on the left.
+        img.FillRoundRect(0, 0, w, h, h * 0.5f, Color::Hex(0x120e16, 0.9f));
+        img.StrokeRoundRect(0, 0, w, h, h * 0.5f, 2, Color::Hex(0xc9a24a, 0.7f));
+        img.FillCircle(h * 0.5f, h * 0.5f, h * 0.36f, Color::Hex(0x8a8098));
+    } else if (kind == "switch_on") {
+        // Drawn over the track: lit, its knob on the right.
+        img.FillRoundRect(0, 0, w, h, h * 0.5f, Color::Hex(0x3fa34d));
+        img.FillRoundRect(h * 0.2f, h * 0.08f, w - h * 0.4f, h * 0.3f, h * 0.15f, Color::Hex(0xffffff, 0.2f));
+        img.FillCircle(w - h * 0.5f, h * 0.5f, h * 0.4f, Color::Hex(0xfff2d6));
+    } else if (kind == "purse") {
+        img.FillRoundRect(0, 0, w, h, h * 0.5f, Color::Hex(0x120e16, 0.8f));
+        img.StrokeRoundRect(0, 0, w, h, h * 0.5f, 2, Color::Hex(0xc9a24a, 0.6f));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// ---- Main menu and dungeon selection pictures (end) ----
+
 bool DrawUi(std::string_view kind, PixelImage& img) {
     const float w = static_cast<float>(img.width), h = static_cast<float>(img.height);
     const float r = std::min(w, h) * 0.22f;
@@ -571,7 +634,7 @@ bool DrawUi(std::string_view kind, PixelImage& img) {
                 img.Blend(x, y, Color::Hex(0xffd97a), a);
             }
     } else {
-        return DrawTutorialUi(kind, img);
+        return DrawTutorialUi(kind, img) || DrawMenuUi(kind, img);
     }
     return true;
 }

@@ -173,7 +173,7 @@ void GameSession::BuildGameScene(eng::Scene& scene, const AreaCatalogue& areas) 
     controllers->AddComponent<ShopManager>();
     controllers->AddComponent<SoundManager>();
     controllers->AddComponent<LocalQuestManager>();
-    auto* mainMenu = controllers->AddComponent<MainMenu>();
+    controllers->AddComponent<MainMenu>();
     controllers->AddComponent<SelectDungeon>();
     controllers->AddComponent<InGameMenu>();
     controllers->AddComponent<FightManager>();
@@ -187,11 +187,6 @@ void GameSession::BuildGameScene(eng::Scene& scene, const AreaCatalogue& areas) 
     goldOffer->itemQuantity = 100;
     goldOffer->bonus = 20;
     links->goldOffers = {goldOffer};
-
-    for (size_t i = 0; i < areas.areas.size(); ++i)
-        mainMenu->menuAreas.push_back({static_cast<int>(i + 1), areas.areas[i].get(), areas.areas[i]->name});
-    mainMenu->heroNames = {"Hero_1_name", "Hero_2_name", "Hero_3_name", "Hero_4_name"};
-    mainMenu->heroFigures = {"emoji:🤺", "emoji:🧝", "emoji:🧙", "emoji:🥷"};
 
     // Dungeon view.
     GameObject* dungeon = scene.CreateRoot("Dungeon");
@@ -305,23 +300,7 @@ void GameSession::BuildGameScene(eng::Scene& scene, const AreaCatalogue& areas) 
         monstersManager->hitInfo.push_back(hit);
     }
 
-    // Main menu.
-    GameObject* menu = scene.CreateRoot("MainMenu");
-    menu->sortOrder = 5;
-    menu->SetSize({eng::kCanvasWidth, eng::kCanvasHeight});
-    mainMenu->root = menu;
-    mainMenu->areaBackdrop = ui::Picture(menu, "Backdrop", 180, 320, 360, 640, "ui:title_bg");
-    ui::Fill(menu, "Shade", 180, 320, 360, 640, Color::Hex(0x000000, 0.25f));
-    ui::Label(menu, "Title", 180, 72, 340, 44, Localisation::Get("UI_title"), 30, Color::Hex(0xffd97a), true);
-    ui::Label(menu, "Subtitle", 180, 104, 344, 24, Localisation::Get("UI_subtitle"), 14, Color::Hex(0xd9c7f0));
-    ui::Picture(menu, "HeroGlow", 180, 250, 260, 260, "ui:glow");
-    mainMenu->heroFigure = ui::Picture(menu, "HeroFigure", 180, 250, 150, 150, "emoji:🤺");
-    ui::Picture(menu, "HeroPanel", 180, 392, 300, 96, "ui:bar");
-    mainMenu->heroName = ui::Label(menu, "HeroName", 180, 366, 280, 30, "", 20, Color::Hex(0xfff2d6), true);
-    mainMenu->heroStats = ui::Label(menu, "HeroStats", 180, 408, 280, 44, "", 15);
-    ui::MakeButton(menu, "menu.play", 180, 500, 200, 62, Localisation::Get("UI_play"), "gold", [mainMenu] { mainMenu->Play(); }, 24);
-    ui::Label(menu, "Footer", 180, 612, 340, 20, Localisation::Get("UI_footer"), 12, Color::Hex(0x9a8fa8));
-    menu->SetActive(false);
+    // Main menu, options and dungeon selection: BuildMenu.
 
     // In-dungeon display; its content is built by BuildHud.
     GameObject* hud = scene.CreateRoot("InGameMenu");

@@ -1,49 +1,146 @@
 #include "game/ui/MainMenu.h"
 
+#include <algorithm>
+
+#include "engine/gfx/CharacterBody.h"
 #include "engine/gfx/Image.h"
 #include "engine/gfx/Text.h"
+#include "engine/platform/Http.h"
 #include "engine/platform/Localisation.h"
+#include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
-#include "game/core/GameManager.h"
+#include "game/combat/InGameMenu.h"
+#include "game/combat/Player.h"
 #include "game/core/Globals.h"
+#include "game/core/Helpers.h"
+#include "game/core/Settings.h"
+#include "game/economy/DailyReward.h"
+#include "game/online/ServerMessage.h"
+#include "game/ui/CharacterInfo.h"
+#include "game/ui/MenuMoveTo.h"
+#include "game/ui/Tutorial.h"
 
 namespace korvun {
 
-void MainMenu::Init() { Refresh(); }
+namespace {
+
+// The marker is a tiny text file; anything much larger is not it.
+constexpr size_t kCheatsMarkerMaxBytes = 64 * 1024;
+
+size_t SelectedHero() {
+    return static_cast<size_t>(std::clamp(Globals::playerStats.selectedChar, 1, Globals::NumberOfCharacters) - 1);
+}
+
+int32_t EntryOf(const std::vector<int32_t>& v, size_t i) { return i < v.size() ? v[i] : 0; }
+
+}  // namespace
+
+void MainMenu::Init() {
+    Refresh();
+    StartSequence(RequestCheatsButton());
+}
+
+eng::Sequence MainMenu::RequestCheatsButton() {
+    std::string server = Settings::Value("fileServer");
+    if (server.empty()) {
+        // Nothing is sent without a server; the button stays hidden.
+        static bool told = false;
+        if (!told) eng::Log::Info("no file server set (fileServer in settings.json); the cheats button stays hidden");
+        told = true;
+        if (CheatsButton) CheatsButton->SetActive(false);
+        co_return;
+    }
+    if (server.back() != '/') server += '/';
+    // The request reports to this sequence, which dies with the menu: no answer outlives it.
+    std::shared_ptr<eng::HttpRequest> request = eng::Http::Get(server + kCheatsButtonPath, kCheatsMarkerMaxBytes, nullptr);
+    co_await eng::Until([request] { return request->done(); });
+    CheatsButtonRequestFinished(*request);
+    request.reset();
+}
+
+void MainMenu::CheatsButtonRequestFinished(const eng::HttpRequest& _request) {
+    const bool found = _request.result == eng::HttpRequest::Result::Success &&
+                       (_request.status == 0 || (_request.status >= 200 && _request.status < 300));
+    if (CheatsButton) CheatsButton->SetActive(found);
+}
 
 void MainMenu::Show() {
     if (root) root->SetActive(true);
+    if (characterMenu) characterMenu->Show();
+    if (Player* p = Player::instance) {
+        p->RefreshCharacters(false);
+        p->ResetAnimation();
+    }
+    _isShown = true;
+    if (dailyRewardScript) dailyRewardScript->Evaluate();
+    if (titleScreen) titleScreen->SetActive(true);
+    if (playButton) playButton->SetActive(true);
+    if (MenuButtons) MenuButtons->Go(true);
+    if (OptionsButton) OptionsButton->Go(true);
+    _optionsShown = false;
+    if (InGameMenu::instance) InGameMenu::instance->RefreshButtonsStatus();
+    if (SpaceBGR) SpaceBGR->SetActive(true);
     Refresh();
 }
 
 void MainMenu::Hide() {
+    if (_optionsShown) {
+        if (OptionsCloseButton) OptionsCloseButton->Go(false);
+        if (Options) Options->Go(false);
+    } else {
+        if (MenuButtons) MenuButtons->Go(false);
+        if (OptionsButton) OptionsButton->Go(false);
+    }
+    _isShown = false;
+    if (dailyRewardScript) dailyRewardScript->SetEnabled(false);
+    if (characterMenu) characterMenu->Hide();
+}
+
+void MainMenu::HideItemsInDark() {
+    if (titleScreen) titleScreen->SetActive(false);
+    if (playButton) playButton->SetActive(false);
+    // The screen is black by now: the rest of the menu goes too, so the dungeon is not covered.
     if (root) root->SetActive(false);
+}
+
+void MainMenu::ToggleOptionsButton(bool _state) {
+    _optionsShown = !_state;
+    if (MenuButtons) MenuButtons->Go(_state);
+    if (OptionsButton) OptionsButton->Go(_state);
+    if (OptionsCloseButton) OptionsCloseButton->Go(!_state);
+    if (Options) Options->Go(!_state);
+}
+
+void MainMenu::ShowFirstTutorial() {
+    const std::vector<uint8_t>& states = Globals::playerStats.TutorialStates;
+    // Hint n is recorded at index n - 1.
+    const bool firstSeen = !states.empty() && states[0] != 0;
+    if (firstSeen) {
+        if (ServerMessage) ServerMessage->CheckServerMessages();
+    } else if (Tutorial) {
+        Tutorial->EvaluateAndShow(1, 0.5f, playButton);
+    }
 }
 
 void MainMenu::Refresh() {
     const PlayerStats& ps = Globals::playerStats;
-    const size_t hero = static_cast<size_t>(std::clamp(ps.selectedChar, 1, Globals::NumberOfCharacters) - 1);
+    const size_t hero = SelectedHero();
     if (heroName && hero < heroNames.size()) heroName->SetText(eng::Localisation::Get(heroNames[hero]));
-    if (heroFigure && hero < heroFigures.size()) heroFigure->SetSprite({heroFigures[hero]});
-    if (areaBackdrop && hero < menuAreas.size() && menuAreas[hero].area)
-        areaBackdrop->SetSprite(menuAreas[hero].area->backdropSprite);
+    if (heroBody && hero < heroLooks.size()) {
+        heroBody->SetLayer(eng::CharacterBody::Layer::body, heroLooks[hero].body);
+        heroBody->SetLayer(eng::CharacterBody::Layer::weapon, heroLooks[hero].weapon);
+    }
+    const MenuArea* area = hero < menuAreas.size() ? &menuAreas[hero] : nullptr;
+    if (areaBackdrop && area && area->area) areaBackdrop->SetSprite(area->area->backdropSprite);
+    if (areaName && area) areaName->SetText(eng::Localisation::Get(area->areaName));
     if (heroStats)
-        heroStats->SetText(eng::Localisation::Get("UI_level") + " " + std::to_string(ps.level[hero]) +
-                           "    <color=#ff6b6b>HP " + std::to_string(ps.HP[hero]) + "</color>    <color=#ffd166>STR " +
-                           std::to_string(ps.strength[hero]) + "</color>\n<color=#ffe08a>" +
-                           std::to_string(ps.gold[hero]) + " " + eng::Localisation::Get("UI_gold") + "</color>");
-}
-
-void MainMenu::ShowFirstTutorial() {
-    // The first hint arrives with the tutorial.
-}
-
-void MainMenu::HideItemsInDark() {}
-
-void MainMenu::Play() {
-    const size_t hero = static_cast<size_t>(Globals::playerStats.selectedChar - 1);
-    if (hero >= menuAreas.size() || !menuAreas[hero].area || menuAreas[hero].area->LocationDefinitions.empty()) return;
-    GameManager::instance->StartGame(1, &menuAreas[hero].area->LocationDefinitions[0]);
+        heroStats->SetText(eng::Localisation::Get("UI_level") + " " + Helpers::NumberToString(EntryOf(ps.level, hero)) +
+                           "    <color=#ffd166>" + eng::Localisation::Get("UI_str_simple") + " " +
+                           Helpers::NumberToString(EntryOf(ps.strength, hero)) + "</color>    <color=#ff8a8a>" +
+                           eng::Localisation::Get("UI_hp_simple") + " " + Helpers::NumberToString(EntryOf(ps.HP, hero)) +
+                           "</color>");
+    if (goldText) goldText->SetText(Helpers::NumberToString(EntryOf(ps.gold, hero)));
+    if (gemsText) gemsText->SetText(Helpers::NumberToString(ps.gems.empty() ? 0 : ps.gems[0]));
 }
 
 }  // namespace korvun

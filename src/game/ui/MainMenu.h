@@ -1,37 +1,84 @@
 #pragma once
+#include <string>
 #include <vector>
 
+#include "engine/gfx/Graphic.h"
 #include "engine/scene/Component.h"
 #include "game/core/SingleInstance.h"
 #include "game/dungeon/Area.h"
 
 namespace eng {
-class Text;
+class CharacterBody;
 class Image;
+class Text;
+struct HttpRequest;
 }  // namespace eng
 
 namespace korvun {
 
-// The main menu: the selected hero, his area, and the way into a dungeon.
+class CharacterInfo;
+class DailyReward;
+class MenuMoveTo;
+class ServerMessage;
+class Tutorial;
+
+// The hub between runs: the selected hero in his area, the title, the way into the dungeon
+// selection, the sliding row of menu buttons and the sliding options panel.
 class MainMenu : public eng::Component, public SingleInstance<MainMenu> {
 public:
+    // The cheats marker on the file server; its presence alone shows the cheats button.
+    static constexpr const char* kCheatsButtonPath = "files/games/sagaofkorvun/ShowCheatsButton.txt";
+
+    CharacterInfo* characterMenu = nullptr;
+    eng::GameObject* titleScreen = nullptr;
+    eng::GameObject* playButton = nullptr;
+    korvun::Tutorial* Tutorial = nullptr;
+    eng::GameObject* SpaceBGR = nullptr;
+    eng::GameObject* CheatsButton = nullptr;
+    korvun::ServerMessage* ServerMessage = nullptr;
     std::vector<MenuArea> menuAreas;
+    MenuMoveTo* MenuButtons = nullptr;
+    MenuMoveTo* Options = nullptr;
+    MenuMoveTo* OptionsButton = nullptr;
+    MenuMoveTo* OptionsCloseButton = nullptr;
+    DailyReward* dailyRewardScript = nullptr;
+
+    // The screen's own pieces: its root, the hero's figure and lines, the purse.
     eng::GameObject* root = nullptr;
     eng::Text* heroName = nullptr;
     eng::Text* heroStats = nullptr;
-    eng::Image* heroFigure = nullptr;
+    eng::Text* gemsText = nullptr;
+    eng::Text* goldText = nullptr;
+    eng::Text* areaName = nullptr;
+    eng::CharacterBody* heroBody = nullptr;
     eng::Image* areaBackdrop = nullptr;
-    std::vector<std::string> heroFigures;  // picture per hero
+    struct HeroLook {
+        eng::Sprite body, weapon;
+    };
+    std::vector<HeroLook> heroLooks;       // per hero
     std::vector<std::string> heroNames;    // localisation key per hero
 
+    bool isShown() const { return _isShown; }
+    bool OptionsShown() const { return _optionsShown; }
+
+    // Sends the cheats-button request.
     void Init();
     void Show();
     void Hide();
+    // Redraws the hero, his area and the purse from the record.
     void Refresh();
     void ShowFirstTutorial();
     void HideItemsInDark();
-    // Bound to the play button.
-    void Play();
+    // false slides the options panel in, true slides it out again.
+    void ToggleOptionsButton(bool _state);
+    // The answer to the cheats-button request.
+    void CheatsButtonRequestFinished(const eng::HttpRequest& _request);
+
+private:
+    eng::Sequence RequestCheatsButton();
+
+    bool _isShown = false;
+    bool _optionsShown = false;
 };
 
 }  // namespace korvun

@@ -161,6 +161,11 @@ void SdlBackend::PumpEvents(Session& session) {
                 if (e.button.button == SDL_BUTTON_LEFT)
                     session.input().QueuePointer({PointerEvent::Kind::Up, toCanvas(e.button.x, e.button.y)});
                 break;
+            case SDL_MOUSEMOTION:
+                // Only presses move anything; a hovering mouse wakes nothing.
+                if (e.motion.state & SDL_BUTTON_LMASK)
+                    session.input().QueuePointer({PointerEvent::Kind::Move, toCanvas(e.motion.x, e.motion.y)});
+                break;
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
                 if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
