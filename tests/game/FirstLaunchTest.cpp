@@ -5,8 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/App.h"
-#include "app/Driver.h"
+#include "DrivenGame.h"
 #include "TestSupport.h"
 
 namespace {
@@ -14,39 +13,9 @@ namespace {
 using nlohmann::json;
 using testing_support::TempDir;
 
-// A new player on a new data directory, driven only through the driver's commands.
-struct Launch {
-    explicit Launch(const std::string& dir) {
-        korvun::AppOptions o;
-        o.headless = true;
-        o.storeDir = dir;
-        o.dataDir = KORVUN_SOURCE_DATA_DIR;
-        o.seed = 5;
-        o.seeded = true;
-        o.clock = "2026-12-23T10:00:00";
-        app = std::make_unique<korvun::App>(o);
-        driver = std::make_unique<korvun::Driver>(*app);
-    }
-    json Do(const std::string& cmd) {
-        json r = driver->Run(cmd);
-        EXPECT_TRUE(r["ok"].get<bool>()) << cmd << " -> " << r.dump();
-        return r;
-    }
-    static bool Has(const json& state, const std::string& window) {
-        for (const auto& w : state["windows"])
-            if (w == window) return true;
-        return false;
-    }
-    // Advances in small steps until the state satisfies `done`; the seconds taken, or -1.
-    double Until(const std::function<bool(const json&)>& done, double limit) {
-        for (double t = 0; t <= limit; t += 0.1) {
-            if (done(Do("state"))) return t;
-            Do("advance 0.1");
-        }
-        return -1;
-    }
-    std::unique_ptr<korvun::App> app;
-    std::unique_ptr<korvun::Driver> driver;
+// A new player on a new data directory.
+struct Launch : testing_support::DrivenGame {
+    explicit Launch(const std::string& dir) : DrivenGame(dir, 5) {}
 };
 
 TEST(FirstLaunchTest, IntroNoticeHintsThenLaterLaunchesSkipWhatWasSeen) {

@@ -6,6 +6,7 @@
 
 #include "app/App.h"
 #include "app/Driver.h"
+#include "DrivenGame.h"
 #include "TestSupport.h"
 
 namespace {
@@ -14,33 +15,13 @@ using nlohmann::json;
 
 using testing_support::TempDir;
 
-// The real game, headless, driven through the driver's commands like a player.
-struct Player {
-    explicit Player(const std::string& dir) {
+// A player who has seen the intro.
+struct Player : testing_support::DrivenGame {
+    explicit Player(const std::string& dir) : DrivenGame(Seen(dir), 7) {}
+    static const std::string& Seen(const std::string& dir) {
         testing_support::MarkIntroPlayed(dir);
-        korvun::AppOptions o;
-        o.headless = true;
-        o.storeDir = dir;
-        o.dataDir = KORVUN_SOURCE_DATA_DIR;
-        o.seed = 7;
-        o.seeded = true;
-        o.clock = "2026-12-23T10:00:00";
-        app = std::make_unique<korvun::App>(o);
-        driver = std::make_unique<korvun::Driver>(*app);
+        return dir;
     }
-    json Do(const std::string& cmd) {
-        json r = json::parse(driver->Execute(cmd));
-        EXPECT_TRUE(r["ok"].get<bool>()) << cmd << " -> " << r.dump();
-        return r;
-    }
-    bool HasWindow(const std::string& name) {
-        const json st = Do("state");
-        for (const auto& w : st["windows"])
-            if (w == name) return true;
-        return false;
-    }
-    std::unique_ptr<korvun::App> app;
-    std::unique_ptr<korvun::Driver> driver;
 };
 
 TEST(GameFlowTest, LaunchReachTheMenuEnterAndLeaveADungeon) {

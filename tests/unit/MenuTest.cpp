@@ -30,6 +30,7 @@
 #include "game/ui/MenuWindow.h"
 #include "game/ui/Options.h"
 #include "game/ui/SelectDungeon.h"
+#include "RecordingAudioDevice.h"
 #include "TestSupport.h"
 
 namespace {
@@ -41,27 +42,7 @@ using korvun::SelectDungeon;
 using testing_support::StepUntil;
 using testing_support::TempDir;
 
-// The silent device, with the names of the clips played as one-shots.
-class RecordingDevice final : public eng::AudioDevice {
-public:
-    std::vector<std::string> shots;
-    uint32_t CreatePlayer() override { return inner.CreatePlayer(); }
-    void DestroyPlayer(uint32_t id) override { inner.DestroyPlayer(id); }
-    void SetVolume(uint32_t id, float v) override { inner.SetVolume(id, v); }
-    void SetPitch(uint32_t id, float p) override { inner.SetPitch(id, p); }
-    void PlayOneShot(uint32_t id, eng::ClipPtr clip, float v) override {
-        shots.push_back(clip->name);
-        inner.PlayOneShot(id, std::move(clip), v);
-    }
-    void Play(uint32_t id, eng::ClipPtr clip) override { inner.Play(id, std::move(clip)); }
-    void Stop(uint32_t id) override { inner.Stop(id); }
-    bool IsPlaying(uint32_t id) override { return inner.IsPlaying(id); }
-    void SetMuted(bool m) override { inner.SetMuted(m); }
-    bool wantsSamples() const override { return false; }
-
-private:
-    eng::NullAudioDevice inner;
-};
+using RecordingDevice = testing_support::RecordingAudioDevice;
 
 // The game scene started directly, its main menu up.
 struct MenuTest : ::testing::Test {
@@ -100,7 +81,7 @@ struct MenuTest : ::testing::Test {
     void Run(float seconds) {
         for (int i = 0; i < static_cast<int>(std::lround(seconds * 60)); ++i) session().Step();
     }
-    int Taps() const { return static_cast<int>(std::count(device.shots.begin(), device.shots.end(), "UItap")); }
+    int Taps() const { return static_cast<int>(device.Count("UItap")); }
     static eng::Vec2 Centre(const eng::GameObject* o) { return o->CanvasRect().Center(); }
 };
 

@@ -20,6 +20,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/core/Globals.h"
 #include "game/scenes/GameSession.h"
+#include "RecordingAudioDevice.h"
 #include "TestSupport.h"
 
 namespace {
@@ -30,37 +31,7 @@ using testing_support::TempDir;
 
 const std::string kData = KORVUN_SOURCE_DATA_DIR;
 
-// The silent device, with a record of every one-shot: clip, volume scale and the player's pitch.
-class RecordingDevice final : public eng::AudioDevice {
-public:
-    struct Shot {
-        std::string clip;
-        float volume;
-        float pitch;
-    };
-    std::vector<Shot> shots;
-
-    uint32_t CreatePlayer() override { return inner.CreatePlayer(); }
-    void DestroyPlayer(uint32_t id) override { inner.DestroyPlayer(id); }
-    void SetVolume(uint32_t id, float v) override { inner.SetVolume(id, v); }
-    void SetPitch(uint32_t id, float p) override {
-        pitch[id] = p;
-        inner.SetPitch(id, p);
-    }
-    void PlayOneShot(uint32_t id, eng::ClipPtr clip, float v) override {
-        shots.push_back({clip->name, v, pitch.count(id) ? pitch[id] : 1.0f});
-        inner.PlayOneShot(id, std::move(clip), v);
-    }
-    void Play(uint32_t id, eng::ClipPtr clip) override { inner.Play(id, std::move(clip)); }
-    void Stop(uint32_t id) override { inner.Stop(id); }
-    bool IsPlaying(uint32_t id) override { return inner.IsPlaying(id); }
-    void SetMuted(bool m) override { inner.SetMuted(m); }
-    bool wantsSamples() const override { return false; }
-
-private:
-    eng::NullAudioDevice inner;
-    std::map<uint32_t, float> pitch;
-};
+using RecordingDevice = testing_support::RecordingAudioDevice;
 
 void StepSeconds(eng::Session& s, float seconds) {
     for (int i = 0; i < static_cast<int>(std::lround(seconds * 60)); ++i) s.Step();

@@ -1,0 +1,52 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/App.h"
+#include "app/Driver.h"
+
+namespace testing_support {
+
+// The real game, headless on the shipped data and a test's own store, driven through the
+// driver's commands like a player.
+struct DrivenGame {
+    DrivenGame(const std::string& dir, uint64_t seed) {
+        korvun::AppOptions o;
+        o.headless = true;
+        o.storeDir = dir;
+        o.dataDir = KORVUN_SOURCE_DATA_DIR;
+        o.seed = seed;
+        o.seeded = true;
+        o.clock = "2026-12-23T10:00:00";
+        app = std::make_unique<korvun::App>(o);
+        driver = std::make_unique<korvun::Driver>(*app);
+    }
+    nlohmann::json Do(const std::string& cmd) {
+        nlohmann::json r = nlohmann::json::parse(driver->Execute(cmd));
+        EXPECT_TRUE(r["ok"].get<bool>()) << cmd << " -> " << r.dump();
+        return r;
+    }
+    static bool Has(const nlohmann::json& state, const std::string& window) {
+        for (const auto& w : state["windows"])
+            if (w == window) return true;
+        return false;
+    }
+    bool HasWindow(const std::string& name) { return Has(Do("state"), name); }
+    // Advances in steps of 0.1 s until the state satisfies `done`; the seconds taken, or -1.
+    double Until(const std::function<bool(const nlohmann::json&)>& done, double limit) {
+        for (double t = 0; t <= limit; t += 0.1) {
+            if (done(Do("state"))) return t;
+            Do("advance 0.1");
+        }
+        return -1;
+    }
+    std::unique_ptr<korvun::App> app;
+    std::unique_ptr<korvun::Driver> driver;
+};
+
+}  // namespace testing_support
