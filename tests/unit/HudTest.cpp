@@ -265,4 +265,19 @@ TEST_F(CharacterBodyTest, MotionsMoveTheFigureAndReturnItToRest) {
     EXPECT_TRUE(body->atRest());
 }
 
+TEST_F(CharacterBodyTest, ABreathingLimitStillsTheFigureOnAWholeBreathUntilItMovesAgain) {
+    body->breathFor = 2;
+    const uint64_t start = session.visualRevision();
+    Run(1);
+    EXPECT_NE(session.visualRevision(), start);  // breathing redraws
+    Run(2.5f);                                   // past the limit and the end of that breath
+    const uint64_t still = session.visualRevision();
+    EXPECT_EQ(body->pose()->localPosition().y, 0);
+    Run(3);
+    EXPECT_EQ(session.visualRevision(), still);  // a still figure asks for no redraw
+    body->Play("attack");
+    Run(body->attackDuration + 0.5f);
+    EXPECT_NE(session.visualRevision(), still);  // after a motion it breathes again
+}
+
 }  // namespace

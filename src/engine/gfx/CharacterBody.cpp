@@ -68,6 +68,8 @@ bool CharacterBody::Play(const std::string& motion) {
     if (motion == "death" && fallen()) return true;
     motion_ = motion;
     t_ = 0;
+    breathT_ = 0;
+    still_ = false;
     if (motion == "idle") dx_ = rot_ = 0, alpha_ = 1;
     fromDy_ = dy_;
     fromRot_ = rot_;
@@ -80,6 +82,8 @@ void CharacterBody::ResetToDefault() {
     motion_ = "idle";
     t_ = 0;
     idleT_ = 0;
+    breathT_ = 0;
+    still_ = false;
     dx_ = dy_ = rot_ = 0;
     alpha_ = 1;
     if (pose_) Apply();
@@ -97,10 +101,23 @@ void CharacterBody::Update() {
         dx_ = rot_ = 0;
         dy_ = 0;
         alpha_ = 1;
+        breathT_ = 0;
     };
     if (motion_ == "idle") {
-        idleT_ = std::fmod(idleT_ + dt, idlePeriod > 0 ? idlePeriod : 1.0f);
-        dy_ = 0.025f * std::sin(2 * kPi * idleT_ / (idlePeriod > 0 ? idlePeriod : 1.0f));
+        if (still_) return;
+        const float period = idlePeriod > 0 ? idlePeriod : 1.0f;
+        breathT_ += dt;
+        const float next = std::fmod(idleT_ + dt, period);
+        if (breathFor > 0 && breathT_ >= breathFor && next < idleT_) {
+            // The last breath is out: rest until the next motion.
+            idleT_ = 0;
+            dy_ = 0;
+            still_ = true;
+            Apply();
+            return;
+        }
+        idleT_ = next;
+        dy_ = 0.025f * std::sin(2 * kPi * idleT_ / period);
     } else if (motion_ == "attack") {
         const float p = phase(attackDuration);
         const float s = std::sin(kPi * p);

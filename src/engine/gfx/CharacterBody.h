@@ -62,6 +62,9 @@ public:
     float deathDuration = 0.6f;
     float reviveDuration = 0.5f;
     float idlePeriod = 1.6f;
+    // Seconds of breathing after the body last moved, ending on a whole breath; 0 breathes for
+    // ever. A still figure draws nothing new, so an idle screen costs no redraws.
+    float breathFor = 0;
 
 protected:
     void Awake() override;
@@ -77,6 +80,8 @@ private:
     std::string motion_ = "idle";
     float t_ = 0;       // time in the current motion
     float idleT_ = 0;   // time of the breathing cycle
+    float breathT_ = 0; // time breathing since the last motion
+    bool still_ = false;
     // Current pose offsets, fractions of the rectangle and degrees.
     float dx_ = 0, dy_ = 0, rot_ = 0, alpha_ = 1;
     // Where a falling or rising motion started from.

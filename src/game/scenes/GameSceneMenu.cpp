@@ -159,6 +159,7 @@ void BuildScreen(GameSceneParts& parts, MainMenu* menu, Options* options) {
     ui::Picture(root, "HeroGlow", 180, kHeroY, 250, 250, "ui:glow");
     GameObject* figure = ui::Node(root, "HeroFigure", 180, kHeroY, 150, 150);
     menu->heroBody = figure->AddComponent<eng::CharacterBody>();
+    menu->heroBody->breathFor = 3;  // then still, so the idle menu redraws nothing
     menu->heroLooks = {{{"emoji:🤺"}, {"emoji:🗡️"}}, {{"emoji:🧝"}, {"emoji:🏹"}}, {{"emoji:🧙"}, {"emoji:🪄"}}, {{"emoji:🥷"}, {"emoji:🔪"}}};
     menu->heroNames = {"Hero_1_name", "Hero_2_name", "Hero_3_name", "Hero_4_name"};
     ui::Picture(root, "HeroPanel", 180, kHeroPanelY, 304, 104, "ui:bar");
