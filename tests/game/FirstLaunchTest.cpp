@@ -77,4 +77,16 @@ TEST(FirstLaunchTest, IntroNoticeHintsThenLaterLaunchesSkipWhatWasSeen) {
     }
 }
 
+TEST(FirstLaunchTest, AnIntroSeenThenQuitCleanlyIsNotPlayedAgain) {
+    TempDir dir;
+    {
+        Launch p(dir.path());
+        ASSERT_GE(p.Until([](const json& s) { return !Launch::Has(s, "intro"); }, 60), 0);
+        p.Do("quit");  // before anything else was saved
+    }
+    Launch p(dir.path());
+    p.Do("frames 2");
+    EXPECT_FALSE(Launch::Has(p.Do("state"), "intro"));
+}
+
 }  // namespace

@@ -49,6 +49,9 @@ GameSession::GameSession(const GameSessionOptions& options) {
 
 GameSession::~GameSession() {
     session_.reset();
+    // A clean exit keeps what was written but not yet flushed (such as the intro being seen);
+    // only a killed process loses it.
+    if (store_) store_->Flush();
     LoadSave::store = nullptr;
     store_.reset();
     Globals::Reset();
