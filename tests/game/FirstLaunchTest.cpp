@@ -81,6 +81,8 @@ TEST(FirstLaunchTest, AnIntroSeenThenQuitCleanlyIsNotPlayedAgain) {
     TempDir dir;
     {
         Launch p(dir.path());
+        p.Do("frames 2");
+        ASSERT_TRUE(Launch::Has(p.Do("state"), "intro"));
         ASSERT_GE(p.Until([](const json& s) { return !Launch::Has(s, "intro"); }, 60), 0);
         p.Do("quit");  // before anything else was saved
     }
