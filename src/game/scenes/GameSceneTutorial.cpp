@@ -25,7 +25,7 @@ constexpr int kTutorialSortOrder = 40;
 // its centre keeps 150 from the screen edges, which fits a bubble of up to 300 across.
 constexpr float kLayoutUnit = 120;
 constexpr float kBubbleWidth = 286;
-constexpr float kBubbleHeight = 96;
+constexpr float kBubbleHeight = 108;
 const Color kShade = Color::Hex(0x07040c, 0.78f);  // as the spotlight picture's dark part
 // The fills reach this far under the spotlight: edges rounded to different pixels would
 // otherwise leave bright seams.
@@ -108,7 +108,7 @@ void BuildTutorial(GameSceneParts& parts) {
     bottom->AddComponent<eng::Image>()->SetSprite({"ui:bubble_pointer_down"});
     tutorial->DialogPointerBottom = bottom;
     ui::Picture(dialog, "Bubble", 180, 320, kBubbleWidth, kBubbleHeight, "ui:bubble");
-    eng::Text* text = ui::Label(dialog, "Text", 180, 318, kBubbleWidth - 34, kBubbleHeight - 22, "", 16,
+    eng::Text* text = ui::Label(dialog, "Text", 180, 318, kBubbleWidth - 52, kBubbleHeight - 22, "", 16,
                                 Color::Hex(0x3a2208), true);
     tutorial->TutorialText = text;
 
