@@ -5,6 +5,7 @@
 #include "app/App.h"
 #include "app/Driver.h"
 #include "app/PlayStrategy.h"
+#include "DrivenGame.h"
 #include "TestSupport.h"
 
 namespace {
@@ -12,16 +13,7 @@ namespace {
 using nlohmann::json;
 using testing_support::TempDir;
 
-std::unique_ptr<korvun::App> MakeApp(const std::string& dir, uint64_t seed) {
-    korvun::AppOptions o;
-    o.headless = true;
-    o.storeDir = dir;
-    o.dataDir = KORVUN_SOURCE_DATA_DIR;
-    o.seed = seed;
-    o.seeded = true;
-    o.clock = "2026-12-23T10:00:00";
-    return std::make_unique<korvun::App>(o);
-}
+using testing_support::HeadlessApp;
 
 bool InWindows(const json& state, const char* name) {
     for (const auto& w : state["windows"])
@@ -50,7 +42,7 @@ struct PlayThroughTest : ::testing::Test {
         app.reset();
         dir = std::make_unique<TempDir>();
         {
-            auto first = MakeApp(dir->path(), seed);
+            auto first = HeadlessApp(dir->path(), seed);
             korvun::Driver setup(*first);
             ASSERT_TRUE(setup.Run("store-set-int LegalNoticeShown 1")["ok"].get<bool>());
             ASSERT_TRUE(setup.Run("store-set-int IntroPlayed 1")["ok"].get<bool>());
@@ -58,7 +50,7 @@ struct PlayThroughTest : ::testing::Test {
             ASSERT_TRUE(setup.Run("store-set-string TutorialStates 001001001001001001001001001001001001")["ok"].get<bool>());
             for (const std::string& c : storeCommands) ASSERT_TRUE(setup.Run(c)["ok"].get<bool>()) << c;
         }
-        app = MakeApp(dir->path(), seed);
+        app = HeadlessApp(dir->path(), seed);
         driver = std::make_unique<korvun::Driver>(*app);
         driver->Run("advance 5");
         ASSERT_EQ(driver->Run("tap menu.play")["hit"], "menu.play");
