@@ -7,7 +7,7 @@
 #include "game/anim/RectTransformFloat.h"
 #include "game/combat/Monster.h"
 #include "game/combat/MonsterLocation.h"
-#include "game/combat/SpecialEncounter.h"
+#include "game/combat/Encounter.h"
 #include "game/combat/Spell.h"
 #include "game/core/Globals.h"
 #include "game/dungeon/Area.h"

@@ -3,7 +3,7 @@
 #include "engine/time/Random.h"
 #include "game/combat/Monster.h"
 #include "game/combat/MonstersManager.h"
-#include "game/combat/SpecialEncounter.h"
+#include "game/combat/Encounter.h"
 #include "game/core/Globals.h"
 #include "game/economy/LocalQuestManager.h"
 

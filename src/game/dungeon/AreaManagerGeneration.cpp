@@ -6,7 +6,7 @@
 #include "game/combat/InGameMenu.h"
 #include "game/combat/MonsterLocation.h"
 #include "game/combat/MonstersManager.h"
-#include "game/combat/SpecialEncountersManager.h"
+#include "game/combat/EncountersManager.h"
 #include "game/core/Fader.h"
 #include "game/core/Globals.h"
 #include "game/dungeon/Area.h"

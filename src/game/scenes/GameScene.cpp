@@ -33,7 +33,7 @@
 #include "game/economy/ShopSlot.h"
 #include "game/economy/TreasureManager.h"
 #include "game/anim/RectTransformFloat.h"
-#include "game/combat/SpecialEncountersManager.h"
+#include "game/combat/EncountersManager.h"
 #include "game/economy/TreasureCatalogue.h"
 #include "game/online/AdsManager.h"
 #include "game/scenes/GameSceneParts.h"

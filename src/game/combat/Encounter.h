@@ -2,7 +2,7 @@
 #include <string>
 
 #include "engine/gfx/Graphic.h"
-#include "game/combat/SpecialEncounterType.h"
+#include "game/combat/EncounterType.h"
 
 namespace korvun {
 
