@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdlib>
 #include <filesystem>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -47,6 +48,12 @@ inline korvun::GameSessionOptions GameOptions(const TempDir& dir, uint64_t seed 
     o.seeded = true;
     o.startScene = scene;
     return o;
+}
+
+// Steps a game or a session through the frames of that many seconds.
+template <class Steppable>
+void StepSeconds(Steppable& s, float seconds) {
+    for (long i = 0, n = std::lround(seconds * 60); i < n; ++i) s.Step();
 }
 
 // Steps until the predicate holds; returns the frames taken, or -1 after the limit.

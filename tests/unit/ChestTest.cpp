@@ -71,7 +71,7 @@ struct ChestTest : ::testing::Test {
     void TearDown() override { def->FoundEquipment = nullptr; }
 
     void Run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) game->Step();
+        testing_support::StepSeconds(*game, seconds);
     }
     // A tap through the input path on the full-screen button, away from the chest.
     void Tap() {

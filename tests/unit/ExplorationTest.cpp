@@ -19,6 +19,7 @@
 #include "game/scenes/GameSession.h"
 #include "game/ui/MainMenu.h"
 #include "game/ui/MenuWindow.h"
+#include "HandLaidFloor.h"
 #include "TestSupport.h"
 
 namespace {
@@ -42,37 +43,14 @@ struct ExplorationTest : ::testing::Test {
         game = std::make_unique<korvun::GameSession>(testing_support::GameOptions(dir, 1));
         game->Step();
         am = AreaManager::instance;
-        auto& areas = korvun::MainMenu::instance->menuAreas;
-        Globals::actualMenuArea = &areas.at(0);
-        Globals::ActualLocationDef = &Globals::actualMenuArea->area->LocationDefinitions.at(0);
-        Globals::actualDungeon = 1;
-        Globals::actualDungeonFloor = 1;
-        Globals::NumberOfActualSectors = 2;
-        Globals::ActualSector = Globals::Sectors[0];
+        testing_support::ChooseDungeonOne();
         Run(1.1f);  // the grid hides itself after its first second
         Lay();
     }
-    void Lay() {
-        Globals::ActualSector = Globals::Sectors[0];
-        for (eng::GameObject* root : {am->dungeonRoot, am->WallsRoot, am->BridgeRoot, am->KeysRoot, am->locationItemsRoot})
-            root->SetActive(true);
-        for (int r = 0; r < am->TotalRows(); ++r)
-            for (int c = 0; c < am->TotalCollumns(); ++c) {
-                Location* t = At(r, c);
-                t->Clear(true);
-                t->KeyThatUlocksMe = nullptr;
-                t->treasure = nullptr;
-                t->state = S::hidden;
-                t->interactable = false;
-                const bool used = t->Sector < 2;
-                t->type = !used ? Location::Type::nonActive
-                                : (r == am->RowsInArea - 1 ? Location::Type::upperWall : Location::Type::active);
-            }
-        am->RefreshSectorPosition(Globals::ActualSector);
-    }
+    void Lay() { testing_support::LayEmptyFloor(am); }
     Location* At(int r, int c) { return am->FindLocation(r, c); }
     void Run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) game->Step();
+        testing_support::StepSeconds(*game, seconds);
     }
     // One exchange of blows with a hero who survives it and kills with his blow.
     void Kill(Location* t) {

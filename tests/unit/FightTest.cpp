@@ -66,7 +66,7 @@ struct FightTest : ::testing::Test {
     void TearDown() override { korvun::EquipmentManager::instance->artefacts.clear(); }
 
     void Run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) game->Step();
+        testing_support::StepSeconds(*game, seconds);
     }
     // A shown monster on the n-th free tile of the sector in view.
     Location* Monster(int n, int hp, int strength) {

@@ -54,7 +54,7 @@ struct GameOverTest : ::testing::Test {
         ASSERT_TRUE(korvun::AreaManager::instance->dungeonRoot->activeInHierarchy());
     }
     void Run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) game->Step();
+        testing_support::StepSeconds(*game, seconds);
     }
     // The hero falls to a blow and the window comes up.
     void Die() {

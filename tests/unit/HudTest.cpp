@@ -222,7 +222,7 @@ struct CharacterBodyTest : ::testing::Test {
         EXPECT_TRUE(body->SetLayer("weapon", {"emoji:🗡️"}));
     }
     void Run(float seconds) {
-        for (int i = 0; i < static_cast<int>(std::lround(seconds * 60)); ++i) session.Step();
+        testing_support::StepSeconds(session, seconds);
     }
 };
 

@@ -79,7 +79,7 @@ struct MenuTest : ::testing::Test {
     }
     eng::Session& session() { return game->session(); }
     void Run(float seconds) {
-        for (int i = 0; i < static_cast<int>(std::lround(seconds * 60)); ++i) session().Step();
+        testing_support::StepSeconds(session(), seconds);
     }
     int Taps() const { return static_cast<int>(device.Count("UItap")); }
     static eng::Vec2 Centre(const eng::GameObject* o) { return o->CanvasRect().Center(); }

@@ -24,6 +24,7 @@
 #include "game/economy/Treasure.h"
 #include "game/scenes/GameSession.h"
 #include "game/ui/MainMenu.h"
+#include "HandLaidFloor.h"
 #include "TestSupport.h"
 
 namespace {
@@ -54,31 +55,15 @@ struct MonstersTest : ::testing::Test {
         game->Step();
         am = AreaManager::instance;
         mm = MonstersManager::instance;
-        auto& areas = korvun::MainMenu::instance->menuAreas;
-        Globals::actualMenuArea = &areas.at(0);
+        testing_support::ChooseDungeonOne();
         area = Globals::actualMenuArea->area;
-        Globals::ActualLocationDef = &area->LocationDefinitions.at(0);
-        Globals::actualDungeon = 1;
-        Globals::actualDungeonFloor = 1;
-        Globals::NumberOfActualSectors = 2;
-        Globals::ActualSector = Globals::Sectors[0];
         Run(1.1f);  // the grid hides itself after its first second
-        for (eng::GameObject* root : {am->dungeonRoot, am->WallsRoot, am->KeysRoot, am->locationItemsRoot}) root->SetActive(true);
-        for (int r = 0; r < am->TotalRows(); ++r)
-            for (int c = 0; c < am->TotalCollumns(); ++c) {
-                Location* t = At(r, c);
-                t->Clear(true);
-                t->state = S::hidden;
-                t->interactable = false;
-                t->type = t->Sector < 2 ? (r == am->RowsInArea - 1 ? Location::Type::upperWall : Location::Type::active)
-                                        : Location::Type::nonActive;
-            }
-        am->RefreshSectorPosition(Globals::ActualSector);
+        testing_support::LayEmptyFloor(am);
         am->SetTotalMonstersInDungeon(0);
     }
     Location* At(int r, int c) { return am->FindLocation(r, c); }
     void Run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) game->Step();
+        testing_support::StepSeconds(*game, seconds);
     }
     // A monster placed by generation and then revealed.
     MonsterLocation* Place(int r, int c, bool boss = false) {

@@ -33,9 +33,7 @@ const std::string kData = KORVUN_SOURCE_DATA_DIR;
 
 using RecordingDevice = testing_support::RecordingAudioDevice;
 
-void StepSeconds(eng::Session& s, float seconds) {
-    for (int i = 0; i < static_cast<int>(std::lround(seconds * 60)); ++i) s.Step();
-}
+using testing_support::StepSeconds;
 
 // The game scene on the recording device, just initialised (the first music check is 3 s away).
 struct SoundManagerTest : ::testing::Test {

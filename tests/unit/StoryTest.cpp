@@ -58,7 +58,7 @@ struct StoryTest : ::testing::Test {
         eng::Localisation::SetLanguage("English");
     }
     void Run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) game->Step();
+        testing_support::StepSeconds(*game, seconds);
     }
     void Open() {
         story->Show(&def, chest, [this](korvun::Treasure* t) {

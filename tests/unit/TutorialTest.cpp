@@ -46,7 +46,7 @@ struct TutorialTest : ::testing::Test {
         ASSERT_NE(tutorial, nullptr);
     }
     void Run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) game->Step();
+        testing_support::StepSeconds(*game, seconds);
     }
     const std::vector<uint8_t>& States() const { return Globals::playerStats.TutorialStates; }
     eng::GameObject* PlayButton() const { return korvun::MainMenu::instance->root->FindChild("menu.play"); }
