@@ -25,6 +25,7 @@
 #include "game/dungeon/Location.h"
 #include "game/dungeon/Sector.h"
 #include "game/economy/TreasureManager.h"
+#include "game/persistence/PlayerRecord.h"
 #include "game/ui/LegalNotice.h"
 #include "game/ui/MainMenu.h"
 #include "game/ui/SelectDungeon.h"
@@ -77,64 +78,6 @@ const Intro* IntroOf(eng::Session& s) {
     return nullptr;
 }
 
-json PlayerStatsJson(const PlayerStats& p) {
-    return {
-        {"selectedChar", p.selectedChar},
-        {"gold", p.gold},
-        {"gems", p.gems},
-        {"materials", p.materials},
-        {"exp", p.exp},
-        {"level", p.level},
-        {"HP", p.HP},
-        {"strength", p.strength},
-        {"initiative", p.initiative},
-        {"unlockedCharacter", p.unlockedCharacter},
-        {"finishedDungeon", p.finishedDungeon},
-        {"equippedWeapon", p.equippedWeapon},
-        {"equippedShield", p.equippedShield},
-        {"equippedHelmet", p.equippedHelmet},
-        {"equippedArmor", p.equippedArmor},
-        {"equippedArtefact1", p.equippedArtefact1},
-        {"equippedArtefact2", p.equippedArtefact2},
-        {"equippedArtefact3", p.equippedArtefact3},
-        {"equippedArtefact4", p.equippedArtefact4},
-        {"sounds", p.sounds},
-        {"music", p.music},
-        {"doubleGold", p.doubleGold},
-        {"reviewed", p.reviewed},
-        {"watchedAdInShop", p.watchedAdInShop},
-        {"watchedAdInGame", p.watchedAdInGame},
-        {"artefacts", p.artefacts},
-        {"equipmentLevels", p.equipmentLevels},
-        {"TutorialStates", p.TutorialStates},
-        {"lastTreasureGeneration", p.lastTreasureGeneration.ToIso8601()},
-        {"nextShopRefresh", p.nextShopRefresh.ToIso8601()},
-        {"totalMonstersKilled", p.totalMonstersKilled},
-        {"totalHPHealed", p.totalHPHealed},
-        {"totalGoldCollected", p.totalGoldCollected},
-        {"totalGoldSpent", p.totalGoldSpent},
-        {"totalRecourcesCollected", p.totalRecourcesCollected},
-        {"totalRecourcesSpent", p.totalRecourcesSpent},
-        {"totalDamageDealt", p.totalDamageDealt},
-        {"totalRevived", p.totalRevived},
-        {"totalUpgradesPerformed", p.totalUpgradesPerformed},
-        {"shopMaterialsTypes", p.shopMaterialsTypes},
-        {"shopMaterialsQuantities", p.shopMaterialsQuantities},
-        {"shopSlotInSale", p.shopSlotInSale},
-        {"shopSaleAmount", p.shopSaleAmount},
-        {"questMonstersKilled", p.questMonstersKilled},
-        {"questHPHealed", p.questHPHealed},
-        {"questGoldCollected", p.questGoldCollected},
-        {"questGoldSpent", p.questGoldSpent},
-        {"questResourcesCollected", p.questResourcesCollected},
-        {"questResourcesSpent", p.questResourcesSpent},
-        {"questDamageDealt", p.questDamageDealt},
-        {"questUpgradedTimes", p.questUpgradedTimes},
-        {"questRevivedTimes", p.questRevivedTimes},
-        {"LegalNoticeShown", p.LegalNoticeShown},
-    };
-}
-
 // The selected hero's record entries.
 json HeroJson(const PlayerStats& p) {
     const size_t i = static_cast<size_t>(std::clamp(p.selectedChar, 1, Globals::NumberOfCharacters) - 1);
@@ -147,6 +90,11 @@ json SectorJson(const Sector* s) {
     if (!s) return nullptr;
     return {{"Index", s->Index}, {"StartingRow", s->StartingRow}, {"StartingCollumn", s->StartingCollumn},
             {"MonstersInSector", s->MonstersInSector}};
+}
+
+json TileJson(const Location* t) {
+    if (!t) return nullptr;
+    return {{"row", t->row}, {"column", t->column}, {"sector", t->Sector}};
 }
 
 bool DungeonShown() {
@@ -247,7 +195,10 @@ json Driver::State() {
         {"NumberOfActualSectors", Globals::NumberOfActualSectors},
         {"ExitSector", SectorJson(Globals::ExitSector)},
         {"EntranceSector", SectorJson(Globals::EntranceSector)},
+        {"EntranceLocation", TileJson(Globals::EntranceLocation)},
+        {"ExitLocation", TileJson(Globals::ExitLocation)},
         {"PickedKeys", Globals::PickedKeys.size()},
+        {"LocationInfoAlreadyShown", Globals::LocationInfoAlreadyShown},
     };
     return {{"ok", true},
             {"time", eng::Time::unscaledTime},
@@ -258,7 +209,7 @@ json Driver::State() {
             {"globals", globals},
             {"dungeon", DungeonJson()},
             {"hero", HeroJson(Globals::playerStats)},
-            {"playerStats", PlayerStatsJson(Globals::playerStats)},
+            {"playerStats", PlayerRecord::ToJson(Globals::playerStats)},
             {"messages", messages}};
 }
 

@@ -14,30 +14,6 @@ int32_t Globals::goldWatchAd() {
     return slot->itemQuantity + slot->bonus;
 }
 
-void Globals::Reset() {
-    TestMode = false;
-    infiniteDungeon = false;
-    playerStats = PlayerStats{};
-    usedLoadingScreen = false;
-    actualMenuArea = nullptr;
-    ActualLocationDef = nullptr;
-    actualDungeonFloor = 0;
-    actualDungeon = 0;
-    monstersKilled = 0;
-    monstersTotal = 0;
-    actualPlayersStrength = 0;
-    actualPlayersHP = 0;
-    Sectors.clear();
-    TileWidth = TileHeight = GapBetweenCollumns = GapBetweenRows = 0;
-    RowsInArea = 8;
-    CollumnsInArea = 6;
-    AreasHorizontal = 2;
-    AreasVertical = 1;
-    ActualSector = nullptr;
-    NumberOfActualSectors = 1;
-    ExitSector = EntranceSector = nullptr;
-    EntranceLocation = ExitLocation = nullptr;
-    PickedKeys = NewPickedKeys();
-}
+void Globals::Reset() { run = RunState{}; }
 
 }  // namespace korvun

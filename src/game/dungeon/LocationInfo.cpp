@@ -10,7 +10,7 @@
 namespace korvun {
 
 void LocationInfo::ShowMessage(Location*, bool _chest) {
-    _alreadyShown = true;
+    SetAlreadyShown(true);
     if (ObjectLinks::instance && ObjectLinks::instance->dungeonMessage)
         ObjectLinks::instance->dungeonMessage->Show(
             eng::Localisation::Get(_chest ? "message_key_info1" : "message_key_info2"), 0, {}, false);

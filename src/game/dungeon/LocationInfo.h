@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/scene/Component.h"
+#include "game/core/Globals.h"
 
 namespace eng {
 class Text;
@@ -21,8 +22,9 @@ public:
     eng::Button* closeBut1 = nullptr;
     eng::Button* closeBut2 = nullptr;
 
-    static bool alreadyShown() { return _alreadyShown; }
-    static void SetAlreadyShown(bool v) { _alreadyShown = v; }
+    // Part of the run state, so a reset clears it with the rest.
+    static bool alreadyShown() { return Globals::LocationInfoAlreadyShown; }
+    static void SetAlreadyShown(bool v) { Globals::LocationInfoAlreadyShown = v; }
 
     void ShowMessage(Location* _location, bool _chest);
     void HideMessage();
@@ -30,7 +32,6 @@ public:
 
 private:
     eng::Sequence SetCloseButLater(float _delay, bool _state);
-    static inline bool _alreadyShown = false;
 };
 
 }  // namespace korvun

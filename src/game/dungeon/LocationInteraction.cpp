@@ -234,7 +234,7 @@ void Location::ShowChestAfterStory(Treasure* _treasure) {
     if (hero > 0 && static_cast<size_t>(hero) <= unlocked.size() && unlocked[static_cast<size_t>(hero - 1)] == 0) {
         LoadSave::SetInt("CharacterUnlocked", hero);
         unlocked[static_cast<size_t>(hero - 1)] = 1;
-        LoadSave::SaveUnlockedCharacter(hero - 1, true);
+        LoadSave::SaveUnlockedCharacter(hero, true);
     }
     if (RewardsManager::instance) RewardsManager::instance->PickTreasure(this, _treasure);
 }

@@ -26,46 +26,20 @@ constexpr size_t kIndexedWidth = 6;
 constexpr size_t kByteWidth = 3;
 constexpr const char* kLocalQuestClass = "LocalQuest";
 
-struct Counter {
-    const char* key;
-    int32_t PlayerStats::*field;
-};
+using Field = PlayerRecord::Field;
+using Encoding = PlayerRecord::Encoding;
+using Keys = PlayerRecord::Keys;
 
-constexpr std::array<Counter, 9> kStatistics{{
-    {"TotalMonstersKilled", &PlayerStats::totalMonstersKilled},
-    {"TotalHPHealed", &PlayerStats::totalHPHealed},
-    {"TotalGoldCollected", &PlayerStats::totalGoldCollected},
-    {"TotalGoldSpent", &PlayerStats::totalGoldSpent},
-    {"TotalRecourcesCollected", &PlayerStats::totalRecourcesCollected},
-    {"TotalRecourcesSpent", &PlayerStats::totalRecourcesSpent},
-    {"TotalDamageDealt", &PlayerStats::totalDamageDealt},
-    {"TotalRevived", &PlayerStats::totalRevived},
-    {"TotalUpgradesPerformed", &PlayerStats::totalUpgradesPerformed},
-}};
-
-constexpr std::array<Counter, 9> kQuestCounters{{
-    {"QuestMonstersKilled", &PlayerStats::questMonstersKilled},
-    {"QuestHPHealed", &PlayerStats::questHPHealed},
-    {"QuestGoldCollected", &PlayerStats::questGoldCollected},
-    {"QuestGoldSpent", &PlayerStats::questGoldSpent},
-    {"QuestResourcesCollected", &PlayerStats::questResourcesCollected},
-    {"QuestResourcesSpent", &PlayerStats::questResourcesSpent},
-    {"QuestDamageDealt", &PlayerStats::questDamageDealt},
-    {"QuestUpgradedTimes", &PlayerStats::questUpgradedTimes},
-    {"QuestRevivedTimes", &PlayerStats::questRevivedTimes},
-}};
-
-// Equipment kinds with a slot, and the key and array each one saves.
+// Equipment kinds with a slot, and the array each one saves (under its row's key).
 struct EquippedSlot {
     Equipment::EquipmentType type;
-    const char* key;
     std::vector<uint8_t> PlayerStats::*field;
 };
 constexpr std::array<EquippedSlot, 4> kEquippedSlots{{
-    {Equipment::EquipmentType::weapon, "EquippedWeapon", &PlayerStats::equippedWeapon},
-    {Equipment::EquipmentType::armor, "EquippedArmor", &PlayerStats::equippedArmor},
-    {Equipment::EquipmentType::shield, "EquippedShield", &PlayerStats::equippedShield},
-    {Equipment::EquipmentType::helmet, "EquippedHelmet", &PlayerStats::equippedHelmet},
+    {Equipment::EquipmentType::weapon, &PlayerStats::equippedWeapon},
+    {Equipment::EquipmentType::armor, &PlayerStats::equippedArmor},
+    {Equipment::EquipmentType::shield, &PlayerStats::equippedShield},
+    {Equipment::EquipmentType::helmet, &PlayerStats::equippedHelmet},
 }};
 
 PlayerStats& Stats() { return Globals::playerStats; }
@@ -112,6 +86,19 @@ std::string Prefixed(std::string_view name) {
     return key;
 }
 std::string Prefixed(std::string_view name, int32_t number) { return Prefixed(name) + std::to_string(number); }
+
+// The store key of a row; the two date keys take no prefix.
+std::string KeyOf(const Field& f) { return f.encoding == Encoding::DateText ? std::string(f.key) : Prefixed(f.key); }
+std::string KeyOf(const Field& f, int32_t number) { return KeyOf(f) + std::to_string(number); }
+
+int32_t DefaultOf(const Field& f, size_t i) {
+    return f.hasPerCharacter && i < f.perCharacter.size() ? f.perCharacter[i] : f.fallback;
+}
+
+template <class T>
+T& Value(const Field& f) {
+    return Stats().*std::get<T PlayerStats::*>(f.member);
+}
 
 // --- encodings --------------------------------------------------------------------------------
 
@@ -182,11 +169,29 @@ const T* CharacterEntry(const std::vector<T>& array, int32_t n, const char* what
     return &array[static_cast<size_t>(n - 1)];
 }
 
-void SaveCharacterInt(const std::vector<int32_t>& array, const char* name, int32_t n, bool withSave) {
-    if (const int32_t* v = CharacterEntry(array, n, name)) {
-        WriteInt(Prefixed(name, n), *v);
+// Entry n of a per-character row, from character number n.
+void LoadCharacterEntry(const Field& f, int32_t n) {
+    const auto i = static_cast<size_t>(n - 1);
+    Value<std::vector<int32_t>>(f)[i] = ReadInt(KeyOf(f, n), DefaultOf(f, i));
+}
+
+void SaveCharacterInt(const Field& f, int32_t n, bool withSave) {
+    if (const int32_t* v = CharacterEntry(Value<std::vector<int32_t>>(f), n, f.key)) {
+        WriteInt(KeyOf(f, n), *v);
         FlushIf(withSave);
     }
+}
+
+void SaveGroup(PlayerRecord::Group group, bool withSave) {
+    for (const Field& f : PlayerRecord::Fields())
+        if (f.group == group) LoadSave::SaveField(f, false);
+    FlushIf(withSave);
+}
+
+// The length a load gives an array: the owner's, or at least the row's own.
+size_t LengthFor(const Field& f, size_t current, int32_t entries) {
+    if (entries >= 0) return static_cast<size_t>(entries);
+    return std::max(current, static_cast<size_t>(f.entries));
 }
 
 // --- the local quest record ------------------------------------------------------------------
@@ -280,63 +285,116 @@ void LoadSave::Flush() {
 
 void LoadSave::LoadAll() {
     if (!store) eng::Log::Warn("save: no store; the player record gets its defaults");
-    PlayerStats& ps = Stats();
-
-    int32_t goldCount = static_cast<int32_t>(ps.gold.size());
-    if (goldCount < Globals::NumberOfCharacters) goldCount = Globals::NumberOfCharacters;
-    LoadIndexedArray(goldCount, ExistGoldDelegate, ps.gold, "Gold");
-
-    ps.doubleGold = ReadFlag(Prefixed("DoubleGold"), false);
-    ps.reviewed = ReadFlag(Prefixed("Reviewed"), false);
-    ps.watchedAdInShop = ReadFlag(Prefixed("WatchedAdInShop"), false);
-    ps.watchedAdInGame = ReadFlag(Prefixed("WatchedAdInGame"), false);
-
-    EnsureCharacters(ps.exp);
-    EnsureCharacters(ps.level);
-    EnsureCharacters(ps.HP);
-    EnsureCharacters(ps.strength);
-    EnsureCharacters(ps.initiative);
-    EnsureCharacters(ps.unlockedCharacter);
-    for (int32_t n = 1; n <= Globals::NumberOfCharacters; ++n) {
-        const auto i = static_cast<size_t>(n - 1);
-        ps.exp[i] = ReadInt(Prefixed("EXP", n), 0);
-        ps.level[i] = ReadInt(Prefixed("Level", n), 1);
-        ps.HP[i] = ReadInt(Prefixed("HP", n), Globals::InitialHP[i]);
-        ps.strength[i] = ReadInt(Prefixed("STR", n), Globals::initialStrength[i]);
-        ps.initiative[i] = ReadInt(Prefixed("INI", n), Globals::initialInitiative[i]);
-        ps.unlockedCharacter[i] = ReadInt(Prefixed("UnlockedCharacter", n), 0);
+    const std::span<const Field> rows = PlayerRecord::Fields();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].loader != PlayerRecord::Loader::LoadAll) continue;
+        if (rows[i].keys != Keys::PerCharacter) {
+            LoadField(rows[i]);
+            continue;
+        }
+        // Neighbouring per-character rows are read character by character: EXP1, Level1, ..., EXP2.
+        size_t end = i;
+        while (end < rows.size() && rows[end].loader == PlayerRecord::Loader::LoadAll &&
+               rows[end].keys == Keys::PerCharacter)
+            EnsureCharacters(Value<std::vector<int32_t>>(rows[end++]));
+        for (int32_t n = 1; n <= Globals::NumberOfCharacters; ++n)
+            for (size_t j = i; j < end; ++j) LoadCharacterEntry(rows[j], n);
+        i = end - 1;
     }
+
+    PlayerStats& ps = Stats();
     ps.unlockedCharacter[0] = 1;  // the first character is always playable
+    if (ps.selectedChar < 1 || ps.selectedChar > Globals::NumberOfCharacters) {
+        eng::Log::Warn("save: \"%s\" is %d, not a hero 1..%d; hero 1 is selected",
+                       KeyOf(PlayerRecord::Of(&PlayerStats::selectedChar)).c_str(), ps.selectedChar,
+                       Globals::NumberOfCharacters);
+        ps.selectedChar = 1;
+    }
+}
 
-    for (size_t i = 0; i < ps.finishedDungeon.size(); ++i)
-        ps.finishedDungeon[i] = ReadInt(Prefixed("LocationsFinished", static_cast<int32_t>(i)), 0);
+void LoadSave::LoadField(const Field& _field, int32_t _entries) {
+    const Field& f = _field;
+    switch (f.encoding) {
+        case Encoding::NotStored: return;
+        case Encoding::DateText: LoadDate(KeyOf(f), Value<eng::DateTime>(f)); return;
+        case Encoding::Flag: Value<bool>(f) = ReadFlag(KeyOf(f), f.fallback == 1); return;
+        case Encoding::IndexedText: {
+            std::vector<int32_t>& v = Value<std::vector<int32_t>>(f);
+            LoadIndexedArray(static_cast<int32_t>(LengthFor(f, v.size(), _entries)), ExistGoldDelegate, v, f.key);
+            return;
+        }
+        case Encoding::ByteText: {
+            std::vector<uint8_t>& v = Value<std::vector<uint8_t>>(f);
+            const size_t count = LengthFor(f, v.size(), _entries);
+            if (f.hasPerCharacter && ReadText(KeyOf(f)).empty()) {
+                // Nothing stored yet: the starting values.
+                v.assign(count, 0);
+                for (size_t i = 0; i < count && i < f.perCharacter.size(); ++i)
+                    v[i] = static_cast<uint8_t>(f.perCharacter[i]);
+                return;
+            }
+            v = LoadBytesArray(static_cast<int32_t>(count), f.key);
+            return;
+        }
+        case Encoding::Integer: break;
+    }
+    if (f.keys == Keys::One) {
+        Value<int32_t>(f) = ReadInt(KeyOf(f), f.fallback);
+        return;
+    }
+    std::vector<int32_t>& v = Value<std::vector<int32_t>>(f);
+    if (f.keys == Keys::PerCharacter) {
+        EnsureCharacters(v);
+        for (int32_t n = 1; n <= Globals::NumberOfCharacters; ++n) LoadCharacterEntry(f, n);
+        return;
+    }
+    v.resize(LengthFor(f, v.size(), _entries));
+    const int32_t first = f.keys == Keys::PerEntry0 ? 0 : 1;
+    for (size_t i = 0; i < v.size(); ++i) v[i] = ReadInt(KeyOf(f, static_cast<int32_t>(i) + first), DefaultOf(f, i));
+}
 
-    ps.selectedChar = ReadInt(Prefixed("Character"), 1);
-    ps.sounds = ReadFlag(Prefixed("Sounds"), true);
-    ps.music = ReadFlag(Prefixed("Music"), true);
-    ps.LegalNoticeShown = ReadFlag(Prefixed("LegalNoticeShown"), false);
-
-    for (const Counter& c : kStatistics) ps.*(c.field) = ReadInt(Prefixed(c.key), 0);
-
-    LoadDate("LastTreasureGeneration", ps.lastTreasureGeneration);
-    LoadDate("NextShopRefresh", ps.nextShopRefresh);
-
-    for (const Counter& c : kQuestCounters) ps.*(c.field) = ReadInt(Prefixed(c.key), 0);
+void LoadSave::SaveField(const Field& _field, bool _withSave) {
+    const Field& f = _field;
+    switch (f.encoding) {
+        case Encoding::NotStored: return;
+        case Encoding::DateText: WriteText(KeyOf(f), DateText(Value<eng::DateTime>(f))); break;
+        case Encoding::Flag: WriteFlag(KeyOf(f), Value<bool>(f)); break;
+        case Encoding::IndexedText: {
+            const std::vector<int32_t>& v = Value<std::vector<int32_t>>(f);
+            SaveIndexedArray(static_cast<int32_t>(v.size()), v, f.key, false);
+            break;
+        }
+        case Encoding::ByteText: WriteText(KeyOf(f), ByteText(Value<std::vector<uint8_t>>(f))); break;
+        case Encoding::Integer:
+            if (f.keys == Keys::One) {
+                WriteInt(KeyOf(f), Value<int32_t>(f));
+            } else if (f.keys == Keys::PerCharacter) {
+                for (int32_t n = 1; n <= Globals::NumberOfCharacters; ++n) SaveCharacterInt(f, n, false);
+            } else {
+                const std::vector<int32_t>& v = Value<std::vector<int32_t>>(f);
+                const int32_t first = f.keys == Keys::PerEntry0 ? 0 : 1;
+                for (size_t i = 0; i < v.size(); ++i) WriteInt(KeyOf(f, static_cast<int32_t>(i) + first), v[i]);
+            }
+            break;
+    }
+    FlushIf(_withSave);
 }
 
 void LoadSave::LoadShopOffer() {
+    static const Field& types = PlayerRecord::Of(&PlayerStats::shopMaterialsTypes);
+    static const Field& quantities = PlayerRecord::Of(&PlayerStats::shopMaterialsQuantities);
     PlayerStats& ps = Stats();
     if (ps.shopMaterialsQuantities.size() < ps.shopMaterialsTypes.size())
         eng::Log::Warn("save: shop has %zu stock types but %zu quantities; the extra types load no quantity",
                        ps.shopMaterialsTypes.size(), ps.shopMaterialsQuantities.size());
     for (size_t i = 0; i < ps.shopMaterialsTypes.size(); ++i) {
         const auto k = static_cast<int32_t>(i + 1);
-        ps.shopMaterialsTypes[i] = ReadInt(Prefixed("ShopMaterialsTypes", k), 0);
+        ps.shopMaterialsTypes[i] = ReadInt(KeyOf(types, k), types.fallback);
         if (i < ps.shopMaterialsQuantities.size())
-            ps.shopMaterialsQuantities[i] = ReadInt(Prefixed("ShopMaterialsQuantities", k), 0);
+            ps.shopMaterialsQuantities[i] = ReadInt(KeyOf(quantities, k), quantities.fallback);
     }
-    ps.shopSlotInSale = ReadInt(Prefixed("ShopSlotInSale"), 0);
-    ps.shopSaleAmount = ReadInt(Prefixed("ShopSaleAmount"), 0);
+    LoadField(PlayerRecord::Of(&PlayerStats::shopSlotInSale));
+    LoadField(PlayerRecord::Of(&PlayerStats::shopSaleAmount));
 }
 
 void LoadSave::LoadIndexedArray(int32_t _highestIndex, const ExistIndexInArray& _existIndexDelegate,
@@ -415,76 +473,71 @@ void LoadSave::SaveAll() {
 
 void LoadSave::SaveGold(bool) {
     // Gold always reaches the disk at once.
-    const auto& gold = Stats().gold;
-    SaveIndexedArray(static_cast<int32_t>(gold.size()), gold, "Gold", true);
+    static const Field& gold = PlayerRecord::Of(&PlayerStats::gold);
+    SaveField(gold, true);
 }
 
 void LoadSave::SaveExp(int32_t _characterIndex, bool _withSave) {
-    SaveCharacterInt(Stats().exp, "EXP", _characterIndex, _withSave);
+    static const Field& row = PlayerRecord::Of(&PlayerStats::exp);
+    SaveCharacterInt(row, _characterIndex, _withSave);
 }
 void LoadSave::SaveLevel(int32_t _characterIndex, bool _withSave) {
-    SaveCharacterInt(Stats().level, "Level", _characterIndex, _withSave);
+    static const Field& row = PlayerRecord::Of(&PlayerStats::level);
+    SaveCharacterInt(row, _characterIndex, _withSave);
 }
 void LoadSave::SaveStrength(int32_t _characterIndex, bool _withSave) {
-    SaveCharacterInt(Stats().strength, "STR", _characterIndex, _withSave);
+    static const Field& row = PlayerRecord::Of(&PlayerStats::strength);
+    SaveCharacterInt(row, _characterIndex, _withSave);
 }
 void LoadSave::SaveHP(int32_t _characterIndex, bool _withSave) {
-    SaveCharacterInt(Stats().HP, "HP", _characterIndex, _withSave);
+    static const Field& row = PlayerRecord::Of(&PlayerStats::HP);
+    SaveCharacterInt(row, _characterIndex, _withSave);
 }
 void LoadSave::SaveInitiative(int32_t _characterIndex, bool _withSave) {
-    SaveCharacterInt(Stats().initiative, "INI", _characterIndex, _withSave);
+    static const Field& row = PlayerRecord::Of(&PlayerStats::initiative);
+    SaveCharacterInt(row, _characterIndex, _withSave);
 }
 void LoadSave::SaveUnlockedCharacter(int32_t _characterIndex, bool _withSave) {
-    SaveCharacterInt(Stats().unlockedCharacter, "UnlockedCharacter", _characterIndex, _withSave);
+    static const Field& row = PlayerRecord::Of(&PlayerStats::unlockedCharacter);
+    SaveCharacterInt(row, _characterIndex, _withSave);
 }
 
 void LoadSave::SaveSelectedCharacter(bool _withSave) {
-    WriteInt(Prefixed("Character"), Stats().selectedChar);
-    FlushIf(_withSave);
+    static const Field& row = PlayerRecord::Of(&PlayerStats::selectedChar);
+    SaveField(row, _withSave);
 }
 
 void LoadSave::SaveFinishedDungeon(bool _withSave) {
-    const auto& f = Stats().finishedDungeon;
-    for (size_t i = 0; i < f.size(); ++i) WriteInt(Prefixed("LocationsFinished", static_cast<int32_t>(i)), f[i]);
-    FlushIf(_withSave);
+    static const Field& row = PlayerRecord::Of(&PlayerStats::finishedDungeon);
+    SaveField(row, _withSave);
 }
 
-void LoadSave::SaveOptions(bool _withSave) {
-    WriteFlag(Prefixed("Sounds"), Stats().sounds);
-    WriteFlag(Prefixed("Music"), Stats().music);
-    FlushIf(_withSave);
-}
+void LoadSave::SaveOptions(bool _withSave) { SaveGroup(PlayerRecord::Group::Options, _withSave); }
 
 void LoadSave::SaveLegalNotice(bool _withSave) {
-    WriteFlag(Prefixed("LegalNoticeShown"), Stats().LegalNoticeShown);
-    FlushIf(_withSave);
+    static const Field& row = PlayerRecord::Of(&PlayerStats::LegalNoticeShown);
+    SaveField(row, _withSave);
 }
 void LoadSave::SaveDoubleGold(bool _withSave) {
-    WriteFlag(Prefixed("DoubleGold"), Stats().doubleGold);
-    FlushIf(_withSave);
+    static const Field& row = PlayerRecord::Of(&PlayerStats::doubleGold);
+    SaveField(row, _withSave);
 }
 void LoadSave::SaveReviewed(bool _withSave) {
-    WriteFlag(Prefixed("Reviewed"), Stats().reviewed);
-    FlushIf(_withSave);
+    static const Field& row = PlayerRecord::Of(&PlayerStats::reviewed);
+    SaveField(row, _withSave);
 }
 void LoadSave::SaveWatchedAdInShop(bool _withSave) {
-    WriteFlag(Prefixed("WatchedAdInShop"), Stats().watchedAdInShop);
-    FlushIf(_withSave);
+    static const Field& row = PlayerRecord::Of(&PlayerStats::watchedAdInShop);
+    SaveField(row, _withSave);
 }
 void LoadSave::SaveWatchedAdInGame(bool _withSave) {
-    WriteFlag(Prefixed("WatchedAdInGame"), Stats().watchedAdInGame);
-    FlushIf(_withSave);
+    static const Field& row = PlayerRecord::Of(&PlayerStats::watchedAdInGame);
+    SaveField(row, _withSave);
 }
 
-void LoadSave::SaveStatistics(bool _withSave) {
-    for (const Counter& c : kStatistics) WriteInt(Prefixed(c.key), Stats().*(c.field));
-    FlushIf(_withSave);
-}
+void LoadSave::SaveStatistics(bool _withSave) { SaveGroup(PlayerRecord::Group::Statistics, _withSave); }
 
-void LoadSave::SaveQuests(bool _withSave) {
-    for (const Counter& c : kQuestCounters) WriteInt(Prefixed(c.key), Stats().*(c.field));
-    FlushIf(_withSave);
-}
+void LoadSave::SaveQuests(bool _withSave) { SaveGroup(PlayerRecord::Group::Quests, _withSave); }
 
 void LoadSave::SaveIndexedArray(int32_t _highestIndex, const std::vector<int32_t>& _statesArray,
                                 const std::string& _prefsKey, bool _withSave) {
@@ -536,36 +589,39 @@ void LoadSave::SaveEquippedItems(const Equipment& _equipment, int32_t _character
     if (slot == kEquippedSlots.end()) return;  // pants and boots have no slot
     std::vector<uint8_t>& worn = Stats().*(slot->field);
     EnsureCharacters(worn);
-    const uint8_t* current = CharacterEntry(worn, _characterIndex, slot->key);
+    const uint8_t* current = CharacterEntry(worn, _characterIndex, PlayerRecord::Of(slot->field).key);
     if (!current) return;
-    SaveBytesArray(worn, slot->key, _characterIndex, *current, true, false);
+    SaveBytesArray(worn, PlayerRecord::Of(slot->field).key, _characterIndex, *current, true, false);
     FlushIf(_withSave);
 }
 
 void LoadSave::SaveLastTreasureGeneration(bool _withSave) {
-    WriteText("LastTreasureGeneration", DateText(eng::Clock::Now()));
+    static const Field& row = PlayerRecord::Of(&PlayerStats::lastTreasureGeneration);
+    WriteText(KeyOf(row), DateText(eng::Clock::Now()));
     FlushIf(_withSave);
     Stats().lastTreasureGeneration = eng::Clock::Now();
 }
 
 void LoadSave::SaveLastShopRefresh(bool _withSave) {
-    WriteText("NextShopRefresh", DateText(Stats().nextShopRefresh));
-    FlushIf(_withSave);
+    static const Field& row = PlayerRecord::Of(&PlayerStats::nextShopRefresh);
+    SaveField(row, _withSave);
 }
 
 void LoadSave::SaveShopOffer(bool _withSave) {
+    static const Field& types = PlayerRecord::Of(&PlayerStats::shopMaterialsTypes);
+    static const Field& quantities = PlayerRecord::Of(&PlayerStats::shopMaterialsQuantities);
     const PlayerStats& ps = Stats();
     if (ps.shopMaterialsQuantities.size() < ps.shopMaterialsTypes.size())
         eng::Log::Warn("save: shop has %zu stock types but %zu quantities; missing quantities stored as 0",
                        ps.shopMaterialsTypes.size(), ps.shopMaterialsQuantities.size());
     for (size_t i = 0; i < ps.shopMaterialsTypes.size(); ++i) {
         const auto k = static_cast<int32_t>(i + 1);
-        WriteInt(Prefixed("ShopMaterialsTypes", k), ps.shopMaterialsTypes[i]);
-        WriteInt(Prefixed("ShopMaterialsQuantities", k),
+        WriteInt(KeyOf(types, k), ps.shopMaterialsTypes[i]);
+        WriteInt(KeyOf(quantities, k),
                  i < ps.shopMaterialsQuantities.size() ? ps.shopMaterialsQuantities[i] : 0);
     }
-    WriteInt(Prefixed("ShopSlotInSale"), ps.shopSlotInSale);
-    WriteInt(Prefixed("ShopSaleAmount"), ps.shopSaleAmount);
+    SaveField(PlayerRecord::Of(&PlayerStats::shopSlotInSale), false);
+    SaveField(PlayerRecord::Of(&PlayerStats::shopSaleAmount), false);
     FlushIf(_withSave);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/economy/LocalQuest.h"
+#include "game/persistence/PlayerRecord.h"
 
 namespace eng {
 class KeyValueStore;
@@ -15,8 +16,8 @@ namespace korvun {
 
 class Equipment;
 
-// Knows how the player record is laid out in the key-value store: every key, its encoding and
-// its default. No state of its own; saves write the current PlayerStats values, loads overwrite
+// Knows how the player record is laid out in the key-value store, from the rows of
+// PlayerRecord: every key, its encoding and its default. No state of its own; saves write the current PlayerStats values, loads overwrite
 // them. Bad stored values are logged and read as the key's default.
 class LoadSave {
 public:
@@ -38,6 +39,11 @@ public:
     static std::vector<uint8_t> LoadBytesArray(int32_t _objectsCount, const std::string& _prefsKey);
     // None when the slot has no quest stored or its text cannot be decoded.
     static std::optional<LocalQuest> LoadLocalQuest(int32_t _index);
+
+    // One row of the record table, all its keys. `_entries` is the length an owner gives a
+    // catalogue-sized array (indexed texts load every index); -1 keeps the row's own length.
+    static void LoadField(const PlayerRecord::Field& _field, int32_t _entries = -1);
+    static void SaveField(const PlayerRecord::Field& _field, bool _withSave);
 
     // Saves. `_withSave` flushes after the write; SaveGold, the two-argument SaveBytesArray,
     // SaveEquippedItems and SaveLocalQuest flush always.

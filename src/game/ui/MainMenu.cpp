@@ -44,9 +44,8 @@ eng::Sequence MainMenu::RequestCheatsButton() {
     std::string server = Settings::Value("fileServer");
     if (server.empty()) {
         // Nothing is sent without a server; the button stays hidden.
-        static bool told = false;
-        if (!told) eng::Log::Info("no file server set (fileServer in settings.json); the cheats button stays hidden");
-        told = true;
+        if (!_toldNoServer) eng::Log::Info("no file server set (fileServer in settings.json); the cheats button stays hidden");
+        _toldNoServer = true;
         if (CheatsButton) CheatsButton->SetActive(false);
         co_return;
     }

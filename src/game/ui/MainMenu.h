@@ -79,6 +79,8 @@ private:
 
     bool _isShown = false;
     bool _optionsShown = false;
+    // The missing file server is logged once per menu, not at every request.
+    bool _toldNoServer = false;
 };
 
 }  // namespace korvun
