@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/platform/KeyValueStore.h"
+#include "engine/platform/Log.h"
 #include "engine/time/Time.h"
 #include "game/combat/InGameMenu.h"
 #include "game/core/Calculations.h"
@@ -14,7 +15,9 @@
 #include "game/dungeon/AreaManager.h"
 #include "game/dungeon/Bridge.h"
 #include "game/dungeon/Location.h"
+#include "game/dungeon/LocationInfo.h"
 #include "game/dungeon/LocationItems.h"
+#include "game/dungeon/Sector.h"
 #include "game/dungeon/VerticalMoveToLocation.h"
 #include "game/economy/ShopSlot.h"
 #include "game/scenes/GameSession.h"
@@ -71,6 +74,42 @@ TEST(PlayerRecordTest, GameTextsAndPickedKeys) {
     Globals::Reset();
     EXPECT_TRUE(Globals::PickedKeys.empty());
     EXPECT_GE(Globals::PickedKeys.capacity(), 10u);
+}
+
+TEST(RunStateTest, AResetGivesBackTheStartingValuesOfTheWholeRun) {
+    korvun::Sector sector;
+    Globals::TestMode = true;
+    Globals::playerStats.gold = {5, 5, 5, 5};
+    Globals::actualDungeonFloor = 4;
+    Globals::RowsInArea = 3;
+    Globals::ActualSector = &sector;
+    Globals::PickedKeys.assign(12, nullptr);
+    korvun::LocationInfo::SetAlreadyShown(true);
+
+    Globals::Reset();
+    EXPECT_FALSE(Globals::TestMode);
+    EXPECT_EQ(Globals::playerStats.gold, (std::vector<int32_t>{0, 0, 0, 0}));
+    EXPECT_EQ(Globals::actualDungeonFloor, 0);
+    EXPECT_EQ(Globals::RowsInArea, 8);
+    EXPECT_EQ(Globals::ActualSector, nullptr);
+    EXPECT_TRUE(Globals::PickedKeys.empty());
+    EXPECT_GE(Globals::PickedKeys.capacity(), 10u);
+    EXPECT_FALSE(korvun::LocationInfo::alreadyShown()) << "the locked-tile note is floor state too";
+}
+
+TEST(RunStateTest, EveryStartWithoutAFileServerSaysSoOnce) {
+    std::vector<std::string> notes;
+    eng::Log::sink = [&](const std::string& line) {
+        if (line.find("no file server set") != std::string::npos) notes.push_back(line);
+    };
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        TempDir dir;
+        korvun::GameSession game(Options(dir, 1));
+        ASSERT_GE(StepUntil(game.session(), MenuShown), 0);
+        EXPECT_EQ(notes.size(), static_cast<size_t>(start));
+    }
+    eng::Log::sink = nullptr;
 }
 
 // The grid as the game scene builds it: 3 x 3 sectors of 8 x 6 tiles.

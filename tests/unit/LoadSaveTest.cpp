@@ -214,6 +214,13 @@ TEST_F(LoadSaveTest, WrongKindOrGarbageLoadsTheDefaultWithAWarning) {
          [&](const PlayerStats& p) { return p.lastTreasureGeneration == keep; }, "not a date-time"},
         {"NextShopRefresh", [](KeyValueStore& s) { s.SetString("NextShopRefresh", "99999999999999999999999"); },
          [&](const PlayerStats& p) { return p.nextShopRefresh == keep; }, "not a date-time"},
+        // A hero outside 1..4 selects hero 1.
+        {"Character", [](KeyValueStore& s) { s.SetInt("Character", 0); },
+         [](const PlayerStats& p) { return p.selectedChar == 1; }, "not a hero 1..4"},
+        {"Character", [](KeyValueStore& s) { s.SetInt("Character", -1); },
+         [](const PlayerStats& p) { return p.selectedChar == 1; }, "not a hero 1..4"},
+        {"Character", [](KeyValueStore& s) { s.SetInt("Character", 5); },
+         [](const PlayerStats& p) { return p.selectedChar == 1; }, "not a hero 1..4"},
     };
     for (const BadValue& c : cases) {
         SCOPED_TRACE(c.key);
