@@ -269,7 +269,7 @@ void AreaManager::FinishUnlockingChest(Key* _key) {
     auto& levels = Globals::playerStats.artefacts;
     if (found && found->index > 0 && static_cast<size_t>(found->index) <= levels.size() &&
         levels[static_cast<size_t>(found->index - 1)] == 0) {
-        LoadSave::SaveBytesArray(levels, "Artefacts", found->index, 1, true, false);
+        LoadSave::SaveBytesArray(levels, PlayerRecord::Of(&PlayerStats::artefacts).key, found->index, 1, true, false);
         found->probability = Calculations::ArtefactProbability(found);
         found->strength = Calculations::ArtefactStrength(found);
     }

@@ -157,7 +157,8 @@ void RewardsManager::RewardEquipment(Equipment* _equipment) {
     }
     if (ps.equipmentLevels.size() < needed) ps.equipmentLevels.resize(needed, 0);
     ++ps.equipmentLevels[static_cast<size_t>(_equipment->index - 1)];
-    LoadSave::SaveIndexedArray(static_cast<int32_t>(needed), ps.equipmentLevels, "EquipmentLevels", true);
+    LoadSave::SaveIndexedArray(static_cast<int32_t>(needed), ps.equipmentLevels,
+                               PlayerRecord::Of(&PlayerStats::equipmentLevels).key, true);
 }
 
 // ---- Redraws ----

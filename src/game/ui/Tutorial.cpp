@@ -27,7 +27,7 @@ void Tutorial::Awake() {
 
 void Tutorial::Init() {
     const int count = TutorialButtons.empty() ? kHints : static_cast<int>(TutorialButtons.size());
-    Globals::playerStats.TutorialStates = LoadSave::LoadBytesArray(count, "TutorialStates");
+    LoadSave::LoadField(PlayerRecord::Of(&PlayerStats::TutorialStates), count);
 }
 
 std::string Tutorial::TextKey(int _index) {
@@ -85,7 +85,8 @@ eng::Sequence Tutorial::ShowLater(float _delay) {
         co_return;
     }
     Display(TutorialIndex);
-    LoadSave::SaveBytesArray(Globals::playerStats.TutorialStates, "TutorialStates", TutorialIndex, 1, true, false);
+    LoadSave::SaveBytesArray(Globals::playerStats.TutorialStates, PlayerRecord::Of(&PlayerStats::TutorialStates).key,
+                             TutorialIndex, 1, true, false);
 }
 
 void Tutorial::Display(int _index) {
