@@ -13,9 +13,9 @@
 namespace korvun {
 
 // The one description of the player record: every field of PlayerStats with the name the game
-// knows it by, its store key, encoding and default. The save code, the driver's `state` and the
-// cloud backup walk this table, so a field added to the record needs only its row here (and the
-// build fails until it has one).
+// knows it by, its store key, encoding and default. The save code and the driver's `state` walk
+// this table, and so will the cloud backup: a field added to the record needs only its row here
+// (and the build fails until it has one).
 class PlayerRecord {
 public:
     // How a value is written in the store.
@@ -58,7 +58,8 @@ public:
         int32_t fallback = 0;
         bool hasPerCharacter = false;
         std::array<int32_t, 4> perCharacter{};
-        // Entries LoadAll reads (at least); 0 when the owner gives the length.
+        // The least length a load gives the array when its caller names none; 0 when the
+        // owner's catalogue gives it.
         int32_t entries = 0;
         Group group = Group::None;
     };
