@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/backend/sdl/SdlBackend.h"
+#include "platform/desktop/SdlBackend.h"
 #include "game/scenes/GameSession.h"
 
 namespace korvun {

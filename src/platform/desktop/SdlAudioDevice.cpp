@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/SdlAudioDevice.h"
+#include "platform/desktop/SdlAudioDevice.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/SdlBackend.h"
+#include "platform/desktop/SdlBackend.h"
 
 #include <SDL2/SDL_image.h>
 
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/backend/sdl/SdlAudioDevice.h"
+#include "platform/desktop/SdlAudioDevice.h"
 #include "engine/gfx/PixelImage.h"
 #include "engine/gfx/Pictures.h"
 #include "engine/gfx/Renderer.h"
