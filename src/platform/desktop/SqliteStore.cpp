@@ -1,4 +1,4 @@
-#include "engine/platform/KeyValueStore.h"
+#include "platform/desktop/SqliteStore.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -9,10 +9,12 @@
 #include <exception>
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
+#include <utility>
 
 #include "engine/platform/Log.h"
 
-namespace eng {
+namespace eng::desktop {
 
 namespace fs = std::filesystem;
 
@@ -154,48 +156,110 @@ void BindText(sqlite3_stmt* stmt, int index, const std::string& s) {
     sqlite3_bind_text(stmt, index, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
 }
 
-}  // namespace
-
-KeyValueStore::KeyValueStore(const std::string& directory)
-    : directory_(directory.empty() ? "." : directory), path_((fs::path(directory_) / kFileName).string()) {
-    try {
-        Open(directory_);
-    } catch (const std::exception& e) {
-        Log::Error("prefs: cannot open %s (%s); keeping preferences in memory", path_.c_str(), e.what());
-        Close();
-        values_.clear();
-    } catch (...) {
-        Log::Error("prefs: cannot open %s; keeping preferences in memory", path_.c_str());
-        Close();
-        values_.clear();
+// Every row in a fixed order, as text, to tell whether two stores hold the same record.
+int RowsText(sqlite3* db, std::string& out) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT key, kind, quote(ivalue), quote(svalue) FROM prefs ORDER BY key", -1,
+                                &stmt, nullptr);
+    out.clear();
+    while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        for (int c = 0; c < 4; ++c) {
+            const auto* text = static_cast<const char*>(sqlite3_column_blob(stmt, c));
+            const int n = sqlite3_column_bytes(stmt, c);
+            out += std::to_string(n) + ':';
+            if (text) out.append(text, static_cast<size_t>(n));
+        }
+        rc = SQLITE_OK;
     }
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    sqlite3_finalize(stmt);
+    return rc;
 }
 
-KeyValueStore::~KeyValueStore() { Close(); }
-
-void KeyValueStore::Open(const std::string& directory) {
-    std::error_code ec;
-    fs::create_directories(directory, ec);
-    if (ec) {
-        Log::Error("prefs: cannot create %s (%s); keeping preferences in memory", directory.c_str(),
-                   ec.message().c_str());
-        return;
+// Opens a copy beside the store for reading; read-write because a copy taken from a WAL database
+// opens in WAL mode.
+sqlite3* OpenCopy(const std::string& path, std::string& why) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        why = ErrorText(db, rc);
+        sqlite3_close(db);
+        return nullptr;
     }
-    if (!Exists(path_)) {
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    return db;
+}
+
+bool IsEmptyFile(const std::string& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec) && fs::file_size(p, ec) == 0 && !ec;
+}
+
+}  // namespace
+
+SqliteStore::SqliteStore(const std::string& directory)
+    : directory_(directory.empty() ? "." : directory), path_((fs::path(directory_) / kFileName).string()) {}
+
+SqliteStore::~SqliteStore() { Close(); }
+
+std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& directory) {
+    std::unique_ptr<SqliteStore> store(new SqliteStore(directory));
+    try {
+        if (store->OpenFile()) return store;
+    } catch (const std::exception& e) {
+        Log::Error("prefs: cannot open %s (%s); keeping preferences in memory", store->path_.c_str(), e.what());
+    } catch (...) {
+        Log::Error("prefs: cannot open %s; keeping preferences in memory", store->path_.c_str());
+    }
+    return nullptr;
+}
+
+bool SqliteStore::OpenFile() {
+    std::error_code ec;
+    fs::create_directories(directory_, ec);
+    if (ec) {
+        Log::Error("prefs: cannot create %s (%s); keeping preferences in memory", directory_.c_str(),
+                   ec.message().c_str());
+        return false;
+    }
+    const bool existed = Exists(path_);
+    if (!existed) {
         // Sidecars without their database belong to nothing; SQLite would replay them into a new file.
         for (const char* suffix : {"-wal", "-shm", "-journal"}) RemoveQuietly(path_ + suffix);
+    } else if (IsEmptyFile(path_) && !fs::exists(path_ + "-wal", ec)) {
+        // SQLite takes a zero-length file for a new database; it is a store that lost its record.
+        if (Exists(path_ + ".bak")) {
+            MoveAside("the file is empty");
+            if (!RestoreFromBackup()) RemoveWithSidecars(path_);
+        } else {
+            Log::Error("prefs: %s is empty and has no last good copy; starting a new store", path_.c_str());
+            RemoveWithSidecars(path_);
+        }
     }
     // First the file as found, then the restored copy (or an empty file), then an empty file.
     for (int attempt = 0; attempt < 3; ++attempt) {
         std::string why;
-        const OpenResult result = TryOpen(why);
+        bool blank = false;
+        const OpenResult result = TryOpen(why, blank);
         if (result == OpenResult::Ok) {
-            WriteBackup();
-            return;
+            // A blank store beside a copy that holds a record would overwrite that copy with less:
+            // take the copy instead.
+            if (blank && attempt == 0 && BackupHoldsData()) {
+                Close();
+                loaded_.clear();
+                if (existed)
+                    MoveAside("the file holds no record");
+                else
+                    Log::Error("prefs: %s is missing", path_.c_str());
+                if (!RestoreFromBackup()) RemoveWithSidecars(path_);
+                continue;
+            }
+            return true;
         }
         if (result == OpenResult::Unavailable) {
             Log::Error("prefs: cannot open %s: %s; keeping preferences in memory", path_.c_str(), why.c_str());
-            return;
+            return false;
         }
         if (attempt == 0) {
             MoveAside(why);
@@ -206,14 +270,15 @@ void KeyValueStore::Open(const std::string& directory) {
         }
     }
     Log::Error("prefs: giving up on %s; keeping preferences in memory", path_.c_str());
+    return false;
 }
 
-KeyValueStore::OpenResult KeyValueStore::TryOpen(std::string& why) {
+SqliteStore::OpenResult SqliteStore::TryOpen(std::string& why, bool& blank) {
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&](int code, bool schemaErrorIsDamage) {
         why = ErrorText(db_, code);
         Close();
-        values_.clear();
+        loaded_.clear();
         const bool damaged = IsDamage(code) || (schemaErrorIsDamage && (code & 0xFF) == SQLITE_ERROR);
         return damaged ? OpenResult::Bad : OpenResult::Unavailable;
     };
@@ -234,7 +299,8 @@ KeyValueStore::OpenResult KeyValueStore::TryOpen(std::string& why) {
     rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc, false);
 
-    if (health == Health::Empty) {
+    blank = health == Health::Empty;
+    if (blank) {
         // One transaction, so a kill leaves either a blank file or a fully marked one.
         const std::string init = "BEGIN IMMEDIATE; PRAGMA application_id=" + std::to_string(kApplicationId) +
                                  "; PRAGMA user_version=1; " + kCreateTable + "; COMMIT;";
@@ -270,7 +336,7 @@ KeyValueStore::OpenResult KeyValueStore::TryOpen(std::string& why) {
     sqlite3_stmt* select = nullptr;
     rc = sqlite3_prepare_v2(db_, "SELECT key, kind, ivalue, svalue FROM prefs", -1, &select, nullptr);
     if (rc != SQLITE_OK) return fail(rc, true);
-    values_.clear();
+    loaded_.clear();
     size_t skipped = 0;
     while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
         const auto* k = static_cast<const char*>(sqlite3_column_blob(select, 0));
@@ -279,12 +345,12 @@ KeyValueStore::OpenResult KeyValueStore::TryOpen(std::string& why) {
         if (kind == kKindInt && sqlite3_column_type(select, 2) == SQLITE_INTEGER) {
             const sqlite3_int64 v = sqlite3_column_int64(select, 2);
             if (v >= INT32_MIN && v <= INT32_MAX) {
-                values_.emplace(std::move(key), static_cast<int32_t>(v));
+                loaded_.emplace(std::move(key), static_cast<int32_t>(v));
                 continue;
             }
         } else if (kind == kKindString && sqlite3_column_type(select, 3) == SQLITE_TEXT) {
             const auto* s = static_cast<const char*>(sqlite3_column_blob(select, 3));
-            values_.emplace(std::move(key), std::string(s ? s : "", static_cast<size_t>(sqlite3_column_bytes(select, 3))));
+            loaded_.emplace(std::move(key), std::string(s ? s : "", static_cast<size_t>(sqlite3_column_bytes(select, 3))));
             continue;
         }
         ++skipped;
@@ -295,7 +361,7 @@ KeyValueStore::OpenResult KeyValueStore::TryOpen(std::string& why) {
     return OpenResult::Ok;
 }
 
-void KeyValueStore::Close() {
+void SqliteStore::Close() {
     for (sqlite3_stmt** stmt : {&begin_, &commit_, &rollback_, &upsert_, &erase_, &clear_}) {
         sqlite3_finalize(*stmt);
         *stmt = nullptr;
@@ -304,7 +370,7 @@ void KeyValueStore::Close() {
     db_ = nullptr;
 }
 
-void KeyValueStore::MoveAside(const std::string& why) {
+void SqliteStore::MoveAside(const std::string& why) {
     std::string aside = path_ + ".corrupt-" + std::to_string(std::time(nullptr));
     for (int n = 1; Exists(aside) || Exists(aside + "-wal"); ++n)
         aside = path_ + ".corrupt-" + std::to_string(std::time(nullptr)) + "-" + std::to_string(n);
@@ -322,7 +388,7 @@ void KeyValueStore::MoveAside(const std::string& why) {
     if (onCorrupt) onCorrupt(aside);
 }
 
-bool KeyValueStore::RestoreFromBackup() {
+bool SqliteStore::RestoreFromBackup() {
     const std::string backupPath = path_ + ".bak";
     if (!Exists(backupPath)) {
         Log::Warn("prefs: no last good copy of %s; starting empty", path_.c_str());
@@ -352,101 +418,73 @@ bool KeyValueStore::RestoreFromBackup() {
     return restored;
 }
 
-void KeyValueStore::WriteBackup() {
+bool SqliteStore::BackupHoldsData() {
+    const std::string backupPath = path_ + ".bak";
+    if (!Exists(backupPath)) return false;
+    std::string why, rows;
+    sqlite3* backup = OpenCopy(backupPath, why);
+    const bool holds = backup && Inspect(backup, why) == Health::Ours && RowsText(backup, rows) == SQLITE_OK &&
+                       !rows.empty();
+    sqlite3_close(backup);
+    return holds;
+}
+
+bool SqliteStore::Load(Values& out) {
+    if (!db_) return false;
+    out = std::move(loaded_);
+    loaded_.clear();
+    return true;
+}
+
+void SqliteStore::Backup() {
+    if (!db_) return;
+    const std::string backupPath = path_ + ".bak";
     std::string why;
-    if (!CopyDatabase(db_, path_ + ".bak", why))
+    // The copy costs several syncs; a copy that holds the same rows and passes its check stays.
+    if (Exists(backupPath)) {
+        std::string mine, theirs;
+        sqlite3* backup = OpenCopy(backupPath, why);
+        const bool same = backup && Inspect(backup, why) == Health::Ours && RowsText(backup, theirs) == SQLITE_OK &&
+                          RowsText(db_, mine) == SQLITE_OK && mine == theirs;
+        sqlite3_close(backup);
+        if (same) return;
+    }
+    if (!CopyDatabase(db_, backupPath, why))
         Log::Warn("prefs: could not write the last good copy of %s: %s", path_.c_str(), why.c_str());
 }
 
-int32_t KeyValueStore::GetInt(const std::string& key, int32_t defaultValue) const {
-    const auto it = values_.find(key);
-    if (it == values_.end()) return defaultValue;
-    const int32_t* v = std::get_if<int32_t>(&it->second);
-    return v ? *v : defaultValue;
-}
-
-std::string KeyValueStore::GetString(const std::string& key, const std::string& defaultValue) const {
-    const auto it = values_.find(key);
-    if (it == values_.end()) return defaultValue;
-    const std::string* v = std::get_if<std::string>(&it->second);
-    return v ? *v : defaultValue;
-}
-
-bool KeyValueStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }
-
-KeyValueStore::Kind KeyValueStore::KindOf(const std::string& key) const {
-    const auto it = values_.find(key);
-    if (it == values_.end()) return Kind::None;
-    return std::holds_alternative<int32_t>(it->second) ? Kind::Int : Kind::String;
-}
-
-void KeyValueStore::SetInt(const std::string& key, int32_t value) {
-    values_.insert_or_assign(key, value);
-    dirty_.insert(key);
-}
-
-void KeyValueStore::SetString(const std::string& key, const std::string& value) {
-    values_.insert_or_assign(key, value);
-    dirty_.insert(key);
-}
-
-void KeyValueStore::DeleteKey(const std::string& key) {
-    if (values_.erase(key)) dirty_.insert(key);
-}
-
-void KeyValueStore::DeleteAll() {
-    values_.clear();
-    dirty_.clear();
-    clearPending_ = true;
-}
-
-std::vector<std::string> KeyValueStore::Keys() const {
-    std::vector<std::string> keys;
-    keys.reserve(values_.size());
-    for (const auto& [key, value] : values_) keys.push_back(key);
-    return keys;
-}
-
-size_t KeyValueStore::PendingCount() const { return dirty_.size() + (clearPending_ ? 1 : 0); }
-
-bool KeyValueStore::Flush() {
-    if (PendingCount() == 0) return true;
+bool SqliteStore::Commit(bool clearFirst, const std::vector<Change>& changes, std::string& why) {
     if (!db_) {
-        dirty_.clear();
-        clearPending_ = false;
-        return true;
+        why = "the store is closed";
+        return false;
     }
     int rc = Run(begin_);
-    if (rc == SQLITE_OK && clearPending_) rc = Run(clear_);
-    for (auto it = dirty_.begin(); rc == SQLITE_OK && it != dirty_.end(); ++it) {
-        const auto value = values_.find(*it);
-        if (value == values_.end()) {
-            BindText(erase_, 1, *it);
+    if (rc == SQLITE_OK && clearFirst) rc = Run(clear_);
+    for (auto it = changes.begin(); rc == SQLITE_OK && it != changes.end(); ++it) {
+        if (!it->value) {
+            BindText(erase_, 1, it->key);
             rc = Run(erase_);
             continue;
         }
-        BindText(upsert_, 1, *it);
-        if (const int32_t* i = std::get_if<int32_t>(&value->second)) {
+        BindText(upsert_, 1, it->key);
+        if (const int32_t* i = std::get_if<int32_t>(&*it->value)) {
             sqlite3_bind_int(upsert_, 2, kKindInt);
             sqlite3_bind_int64(upsert_, 3, *i);
             sqlite3_bind_null(upsert_, 4);
         } else {
             sqlite3_bind_int(upsert_, 2, kKindString);
             sqlite3_bind_null(upsert_, 3);
-            BindText(upsert_, 4, std::get<std::string>(value->second));
+            BindText(upsert_, 4, std::get<std::string>(*it->value));
         }
         rc = Run(upsert_);
     }
     if (rc == SQLITE_OK) rc = Run(commit_);
     if (rc != SQLITE_OK) {
-        const std::string why = ErrorText(db_, rc);
+        why = ErrorText(db_, rc);
         if (!sqlite3_get_autocommit(db_)) Run(rollback_);
-        Log::Error("prefs: flush of %s failed: %s; %zu writes stay pending", path_.c_str(), why.c_str(), PendingCount());
         return false;
     }
-    dirty_.clear();
-    clearPending_ = false;
     return true;
 }
 
-}  // namespace eng
+}  // namespace eng::desktop

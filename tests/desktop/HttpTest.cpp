@@ -127,7 +127,7 @@ private:
 };
 
 // Polls as the frame loop would until the request is done; false after a few seconds.
-bool Await(const std::shared_ptr<HttpRequest>& r) {
+bool Await(const eng::HttpHandle& r) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!r->done() && std::chrono::steady_clock::now() < deadline) {
         Http::Poll();
@@ -148,7 +148,7 @@ protected:
 
 TEST_F(HttpTest, GetDeliversBodyFromALaterPollAndCompletionsMayChain) {
     std::vector<std::string> seen;
-    std::shared_ptr<HttpRequest> second;
+    eng::HttpHandle second;
     auto first = Http::Get(server.Url("/ok"), Http::kFeedMaxBytes, [&](const HttpRequest& r) {
         seen.push_back(r.body);
         second = Http::Get(server.Url("/sized/3"), Http::kFeedMaxBytes, [&](const HttpRequest& r2) { seen.push_back(r2.body); });
@@ -253,9 +253,9 @@ TEST_F(HttpTest, CancelAllRunsNoCompletion) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     EXPECT_EQ(calls, 0);
-    for (const auto& r : {live, pending}) {
-        EXPECT_EQ(r->result, Result::ConnectionError);  // nobody waits on a dropped request
-        EXPECT_TRUE(r->body.empty());
+    for (const eng::HttpHandle* r : {&live, &pending}) {
+        EXPECT_EQ((*r)->result, Result::ConnectionError);  // nobody waits on a dropped request
+        EXPECT_TRUE((*r)->body.empty());
     }
 
     // A completion that cancels drops the rest of the same poll's completions too.
@@ -263,8 +263,8 @@ TEST_F(HttpTest, CancelAllRunsNoCompletion) {
         ++calls;
         Http::CancelAll();
     };
-    Http::Get("", 10, cancelling);
-    Http::Get("", 10, cancelling);
+    auto a = Http::Get("", 10, cancelling);
+    auto b = Http::Get("", 10, cancelling);
     Http::Poll();
     Http::Poll();
     EXPECT_EQ(calls, 1);

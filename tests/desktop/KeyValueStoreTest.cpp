@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/platform/Log.h"
+#include "platform/desktop/SqliteStore.h"
 
 namespace {
 
@@ -32,10 +33,10 @@ protected:
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         dir_ = tmpl;
         eng::Log::sink = [this](const std::string& line) { log_.push_back(line); };
-        KeyValueStore::onCorrupt = [this](const std::string& p) { corrupt_.push_back(p); };
+        eng::desktop::SqliteStore::onCorrupt = [this](const std::string& p) { corrupt_.push_back(p); };
     }
     void TearDown() override {
-        KeyValueStore::onCorrupt = nullptr;
+        eng::desktop::SqliteStore::onCorrupt = nullptr;
         eng::Log::sink = nullptr;
         std::error_code ec;
         fs::remove_all(dir_, ec);
@@ -106,6 +107,9 @@ TEST_F(KeyValueStoreTest, ValuesRoundTripThroughTheFile) {
         EXPECT_EQ(store.KindOf(k), KeyValueStore::Kind::String) << k;
         EXPECT_EQ(store.GetString(k, "default"), v) << k;
     }
+    // The last good copy is made after the first frame, never by the open itself.
+    EXPECT_FALSE(fs::exists(dir_ + "/prefs.sqlite3.bak"));
+    store.Backup();
     EXPECT_TRUE(fs::exists(dir_ + "/prefs.sqlite3.bak"));
     EXPECT_TRUE(corrupt_.empty());
 }
@@ -255,7 +259,8 @@ TEST_F(KeyValueStoreTest, DamagedFileIsMovedAsideAndReplacedByTheLastGoodCopy) {
                 ASSERT_TRUE(store.Flush());
             }
             {
-                KeyValueStore store(dir);  // its last good copy has Gold 1
+                KeyValueStore store(dir);
+                store.Backup();  // its last good copy has Gold 1
                 store.SetInt("Gold", 2);
                 ASSERT_TRUE(store.Flush());
             }
@@ -291,7 +296,7 @@ TEST_F(KeyValueStoreTest, DamagedFileIsMovedAsideAndReplacedByTheLastGoodCopy) {
 
 // Child side of the kill test: counts up, flushing and acknowledging every step.
 [[noreturn]] void RunWriter(const std::string& dir, int ackFd) {
-    KeyValueStore::onCorrupt = nullptr;
+    eng::desktop::SqliteStore::onCorrupt = nullptr;
     eng::Log::sink = nullptr;
     KeyValueStore store(dir);
     if (!store.persistent()) _exit(2);
