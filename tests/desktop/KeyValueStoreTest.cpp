@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -292,6 +293,110 @@ TEST_F(KeyValueStoreTest, DamagedFileIsMovedAsideAndReplacedByTheLastGoodCopy) {
             EXPECT_EQ(corrupt_.size(), 1u);
         }
     }
+}
+
+// The Gold value a store file holds, read straight from the file; -1 when there is none.
+int64_t StoredGold(const std::string& path) {
+    sqlite3* db = nullptr;
+    int64_t gold = -1;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT ivalue FROM prefs WHERE key = 'Gold'", -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW)
+            gold = sqlite3_column_int64(stmt, 0);
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return gold;
+}
+
+TEST_F(KeyValueStoreTest, AStoreThatLostItsRecordGetsTheLastGoodCopyBackAndTheCopySurvives) {
+    struct Loss {
+        const char* name;
+        void (*apply)(const std::string& path);
+        bool movedAside;
+    };
+    const Loss losses[] = {
+        {"zero-length file", [](const std::string& p) { std::ofstream(p, std::ios::trunc); }, true},
+        {"blank database", [](const std::string& p) {
+             fs::remove(p);
+             ExecOn(p, "CREATE TABLE t(x); DROP TABLE t");  // a valid SQLite file with no table
+         }, true},
+        {"file deleted", [](const std::string& p) { fs::remove(p); }, false},
+    };
+    int n = 0;
+    for (const Loss& loss : losses) {
+        SCOPED_TRACE(loss.name);
+        const std::string dir = dir_ + "/loss" + std::to_string(n++);
+        const std::string path = dir + "/prefs.sqlite3";
+        {
+            KeyValueStore store(dir);
+            store.SetInt("Gold", 7);
+            ASSERT_TRUE(store.Flush());
+            store.Backup();
+        }
+        ASSERT_EQ(StoredGold(path + ".bak"), 7);
+        loss.apply(path);
+        corrupt_.clear();
+        log_.clear();
+        {
+            KeyValueStore store(dir);
+            ASSERT_TRUE(store.persistent());
+            EXPECT_EQ(store.GetInt("Gold"), 7);
+            EXPECT_TRUE(LoggedError()) << "the loss is in the log";
+            EXPECT_EQ(corrupt_.size(), loss.movedAside ? 1u : 0u);
+            store.Backup();  // what the first frame does
+        }
+        EXPECT_EQ(StoredGold(path + ".bak"), 7) << "the copy still holds the record";
+        EXPECT_EQ(KeyValueStore(dir).GetInt("Gold"), 7);
+    }
+
+    // Without a copy a zero-length file just starts a new store.
+    const std::string lone = dir_ + "/lone";
+    fs::create_directories(lone);
+    std::ofstream(lone + "/prefs.sqlite3");
+    KeyValueStore store(lone);
+    EXPECT_TRUE(store.persistent());
+    EXPECT_TRUE(store.Keys().empty());
+    store.SetInt("Gold", 1);
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(KeyValueStore(lone).GetInt("Gold"), 1);
+}
+
+TEST_F(KeyValueStoreTest, TheLastGoodCopyIsRewrittenOnlyWhenTheStoreChanged) {
+    const std::string backup = dir_ + "/prefs.sqlite3.bak";
+    auto inode = [&] {
+        struct stat st {};
+        return ::stat(backup.c_str(), &st) == 0 ? static_cast<long long>(st.st_ino) : -1LL;
+    };
+    {
+        KeyValueStore store(dir_);
+        store.SetInt("Gold", 1);
+        ASSERT_TRUE(store.Flush());
+        store.Backup();
+    }
+    const long long first = inode();
+    ASSERT_NE(first, -1);
+    {
+        KeyValueStore store(dir_);
+        store.Backup();  // nothing changed since the copy: it stays as it is
+    }
+    EXPECT_EQ(inode(), first);
+    {
+        KeyValueStore store(dir_);
+        store.SetInt("Gold", 2);
+        ASSERT_TRUE(store.Flush());
+        store.Backup();
+    }
+    EXPECT_NE(inode(), first);
+    EXPECT_EQ(StoredGold(backup), 2);
+    // A damaged copy is replaced even when the rows would match.
+    WriteRandomBytes(backup, 4096, 3);
+    {
+        KeyValueStore store(dir_);
+        store.Backup();
+    }
+    EXPECT_EQ(StoredGold(backup), 2);
 }
 
 // Child side of the kill test: counts up, flushing and acknowledging every step.
