@@ -26,7 +26,6 @@ struct Requests {
     uint64_t nextId = 1;
     std::vector<Pending> active;     // with the transport, or refused and reported next poll
     std::vector<Pending> reporting;  // finished, completions being run by Poll
-    HttpTransport* transport = nullptr;  // the one the active transfers were started on
     unsigned cancelCount = 0;
     bool polling = false;
 };
@@ -122,12 +121,8 @@ HttpHandle Http::Get(const std::string& url, size_t maxBytes, Completion complet
     std::string refusal = RefusalOf(url, p.host);
     HttpTransport* transport = Platform::Current().http;
     if (refusal.empty() && !transport) refusal = "web requests are off";
-    if (refusal.empty() && s.transport && s.transport != transport && !s.active.empty())
-        refusal = "the web transport changed";
-    if (refusal.empty()) {
-        s.transport = transport;
-        if (!transport->Start(p.id, url, maxBytes, refusal) && refusal.empty()) refusal = "the transport refused it";
-    }
+    if (refusal.empty() && !transport->Start(p.id, url, maxBytes, refusal) && refusal.empty())
+        refusal = "the transport refused it";
     if (!refusal.empty()) {
         p.request->error = refusal;
         p.refused = true;
@@ -150,9 +145,10 @@ void Http::Poll() {
             ++it;
         }
     }
-    if (s.transport && !s.active.empty()) {
+    HttpTransport* transport = Platform::Current().http;
+    if (transport && !s.active.empty()) {
         std::vector<HttpTransport::Outcome> outcomes;
-        s.transport->Poll(outcomes);
+        transport->Poll(outcomes);
         for (HttpTransport::Outcome& o : outcomes) {
             auto it = std::find_if(s.active.begin(), s.active.end(), [&](const Pending& p) { return p.id == o.id; });
             if (it == s.active.end()) continue;
@@ -194,7 +190,7 @@ void Http::Cancel(uint64_t id) {
     }
     auto it = std::find_if(s.active.begin(), s.active.end(), [&](const Pending& p) { return p.id == id; });
     if (it == s.active.end()) return;
-    if (!it->refused && s.transport) s.transport->Cancel(id);
+    if (HttpTransport* transport = Platform::Current().http; transport && !it->refused) transport->Cancel(id);
     MarkCancelled(*it->request);
     s.active.erase(it);
 }
@@ -202,8 +198,9 @@ void Http::Cancel(uint64_t id) {
 void Http::CancelAll() {
     Requests& s = State();
     ++s.cancelCount;
+    HttpTransport* transport = Platform::Current().http;
     for (Pending& p : s.active) {
-        if (!p.refused && s.transport) s.transport->Cancel(p.id);
+        if (!p.refused && transport) transport->Cancel(p.id);
         MarkCancelled(*p.request);
     }
     s.active.clear();
