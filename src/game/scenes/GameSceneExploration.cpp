@@ -1,0 +1,110 @@
+#include "engine/gfx/Curve.h"
+#include "engine/platform/Localisation.h"
+#include "engine/scene/Scene.h"
+#include "game/anim/Animation.h"
+#include "game/core/ObjectLinks.h"
+#include "game/dungeon/AreaManager.h"
+#include "game/dungeon/Key.h"
+#include "game/dungeon/LocationInfo.h"
+#include "game/dungeon/MoveKey.h"
+#include "game/dungeon/OpenDoorEffect.h"
+#include "game/dungeon/SwitchSectorMove.h"
+#include "game/economy/RewardsManager.h"
+#include "game/scenes/GameSceneParts.h"
+#include "game/scenes/Ui.h"
+#include "game/scenes/WindowBuilder.h"
+#include "game/ui/StoryUI.h"
+
+namespace korvun {
+
+using eng::GameObject;
+using eng::Localisation;
+
+void BuildExploration(GameSceneParts& parts) {
+    eng::Scene& scene = *parts.scene;
+    ObjectLinks* links = parts.links;
+    GameObject* controllers = parts.controllers;
+    AreaManager* areaManager = parts.areaManager;
+    GameObject* keysRoot = parts.keysRoot;
+    GameObject* content = parts.content;
+    GameObject* hud = parts.hud;
+
+    // ---- Exploration: keys, doors, locked message, review prompt (begin) ----
+    {
+        controllers->AddComponent<RewardsManager>();
+        areaManager->storyUI = controllers->AddComponent<StoryUI>();
+        areaManager->switchSectorMove->SetEnabled(false);  // runs only while a slide is on
+
+        GameObject* keyRest = keysRoot->AddChild("OriginalKeyHolder");
+        links->OriginalKeyHolder = keyRest;
+        // The HUD spot scales like the grid so a key keeps its size when it lands there.
+        GameObject* keyHolder = ui::Node(hud, "KeyHolder", 322, 46, 40, 40);
+        keyHolder->SetLocalScale({kGridScale, kGridScale, 1});
+        links->KeyHolder = keyHolder;
+        const eng::Curve& keyScale = eng::CurveLibrary::Get("keyFlight");
+        auto makeKey = [&](const std::string& name) {
+            GameObject* obj = keyRest->AddChild(name);
+            obj->SetSize({100, 100});
+            obj->sortOrder = 5;
+            auto* key = obj->AddComponent<Key>();
+            key->Animation = obj->AddComponent<Animation>();
+            key->OriginalKeyparent = keyRest;
+            GameObject* pic = obj->AddChild("Picture");
+            pic->SetSize({100, 100});
+            auto* sr = pic->AddComponent<eng::SpriteRenderer>();
+            sr->SetSprite({"emoji:🗝️"});
+            sr->preserveAspect = true;
+            auto* move = obj->AddComponent<MoveKey>();
+            move->key = key;
+            move->ScaleCurve = keyScale;
+            move->ScaleTransform = pic;
+            move->KeySpriteRenderer = sr;
+            move->SetEnabled(false);
+            key->MoveScript = move;
+            obj->SetActive(false);
+            return key;
+        };
+        for (int i = 0; i < 3; ++i) areaManager->LocalKeysCollection.push_back(makeKey("DoorKey" + std::to_string(i)));
+        for (int i = 0; i < 2; ++i) areaManager->ExitKeysCollection.push_back(makeKey("ExitKey" + std::to_string(i)));
+
+        GameObject* flash = content->AddChild("OpenDoorEffect");
+        flash->SetSize({150, 150});
+        flash->sortOrder = 6;
+        auto* flashEffect = flash->AddComponent<OpenDoorEffect>();
+        flashEffect->SpriteRenderer = flash->AddComponent<eng::SpriteRenderer>();
+        flashEffect->SpriteRenderer->SetSprite({"emoji:✨"});
+        flashEffect->SetEnabled(false);
+        flash->SetActive(false);
+        areaManager->openDoorEffect = flashEffect;
+
+        GameObject* windows = scene.CreateRoot("DungeonWindows");
+        windows->sortOrder = 15;
+        windows->SetSize({eng::kCanvasWidth, eng::kCanvasHeight});
+        ui::WindowOptions infoOptions;
+        auto* info = windows->AddComponent<LocationInfo>();
+        infoOptions.onClose = [info] { info->HideMessage(); };
+        info->LocationInfoWindow = ui::MakeWindow(windows, "locationInfo", 300, 220, MenuWindow::TweenType::fadeScale, infoOptions);
+        GameObject* infoPanel = info->LocationInfoWindow->content;
+        info->windowRT = infoPanel;
+        info->locationInfoText = ui::Label(infoPanel, "Text", 180, 300, 260, 90, Localisation::Get("message_key_info2"), 15);
+        info->closeBut1 = info->LocationInfoWindow->closeButton;
+        info->closeBut2 = ui::MakeButton(infoPanel, "locationInfo.ok", 180, 380, 120, 44, Localisation::Get("UI_ok"), "gold",
+                                         [info] { info->HideMessage(); }, 16);
+        ui::FadeWithPanel(info->LocationInfoWindow);
+        areaManager->locationLockedInfo = info;
+
+        ui::WindowOptions reviewOptions;
+        MenuWindow* review = ui::MakeWindow(windows, "review", 300, 220, MenuWindow::TweenType::fadeScale, reviewOptions);
+        ui::Label(review->content, "Text", 180, 290, 260, 70, Localisation::Get("UI_review"), 15);
+        ui::MakeButton(review->content, "review.rate", 180, 370, 140, 44, Localisation::Get("UI_ok"), "gold",
+                       [areaManager, review] {
+                           areaManager->SaveReviewInfo(0);
+                           review->Hide(0);
+                       }, 16);
+        ui::FadeWithPanel(review);
+        areaManager->reviewDialog = review;
+    }
+    // ---- Exploration (end) ----
+}
+
+}  // namespace korvun
