@@ -16,6 +16,7 @@
 #include "game/flow/Fader.h"
 #include "game/flow/GameManager.h"
 #include "game/scenes/GameSceneParts.h"
+#include "game/ui/Palette.h"
 #include "game/scenes/GameSceneSound.h"
 #include "game/scenes/GameSession.h"
 #include "game/ui/LegalNotice.h"
@@ -34,7 +35,7 @@ Fader* MakeFader(eng::Scene& scene, const char* name, int order) {
     root->sortOrder = order;
     root->SetSize({eng::kCanvasWidth, eng::kCanvasHeight});
     auto* img = root->AddComponent<eng::Image>();
-    img->SetColor({0, 0, 0, 1});
+    img->SetColor(palette::black);
     img->raycastTarget = true;
     return root->AddComponent<Fader>();
 }

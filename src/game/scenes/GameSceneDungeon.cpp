@@ -16,6 +16,7 @@
 #include "game/economy/TreasureManager.h"
 #include "game/online/AdsManager.h"
 #include "game/scenes/GameSceneParts.h"
+#include "game/ui/Palette.h"
 #include "game/scenes/Ui.h"
 #include "game/scenes/WindowBuilder.h"
 #include "game/ui/Tutorial.h"
@@ -33,7 +34,7 @@ GameObject* TileTemplate(GameObject* parent) {
     auto* loc = obj->AddComponent<Location>();
     loc->rt = obj;
     auto* hit = obj->AddComponent<eng::Image>();
-    hit->SetColor({0, 0, 0, 0});
+    hit->SetColor(palette::clear);
     hit->raycastTarget = true;
     loc->TileImage = hit;
     auto* trigger = obj->AddComponent<eng::EventTrigger>();
@@ -76,8 +77,8 @@ GameObject* LocationItemsTemplate(GameObject* parent) {
         t->SetColor(c);
         return t;
     };
-    items->monsterStrengthText = label("Strength", -40, Color::Hex(0xffd166));
-    items->monsterHPText = label("HP", 40, Color::Hex(0xff6b6b));
+    items->monsterStrengthText = label("Strength", -40, palette::strengthText);
+    items->monsterHPText = label("HP", 40, palette::monsterHPText);
     stats->SetActive(false);
     items->statsRoot = stats;
     GameObject* red = obj->AddChild("RedText");
@@ -86,7 +87,7 @@ GameObject* LocationItemsTemplate(GameObject* parent) {
     items->redText->fontSize = 40;
     items->redText->bold = true;
     items->redText->outline = true;
-    items->redText->SetColor(Color::Hex(0xff3b3b));
+    items->redText->SetColor(palette::tileRedText);
     GameObject* se = obj->AddChild("SE");
     se->SetSize({110, 110});
     items->SEImage = se->AddComponent<eng::Image>();
@@ -129,9 +130,10 @@ void BuildDungeonView(GameSceneParts& parts) {
     GameObject* dungeon = parts.scene->CreateRoot("Dungeon");
     dungeon->sortOrder = 0;
     dungeon->SetSize({eng::kCanvasWidth, eng::kCanvasHeight});
-    eng::Image* cosmos = ui::Picture(dungeon, "CosmosBgr", 180, 320, 360, 640, "tile:lava/cosmos");
+    eng::Image* cosmos =
+        ui::Picture(dungeon, "CosmosBgr", {.centre = {180, 320}, .size = {360, 640}, .sprite = "tile:lava/cosmos"});
     cosmos->gameObject()->SetActive(false);
-    GameObject* view = ui::Node(dungeon, "DungeonView", 180, kViewCentreY, 360, kViewHeight);
+    GameObject* view = ui::Node(dungeon, "DungeonView", {.centre = {180, kViewCentreY}, .size = {360, kViewHeight}});
     view->clipChildren = true;
     GameObject* scaler = view->AddChild("GridScaler");
     scaler->SetLocalScale({kGridScale, kGridScale, 1});
@@ -149,7 +151,9 @@ void BuildDungeonView(GameSceneParts& parts) {
     GameObject* itemsRoot = content->AddChild("LocationItems");
     GameObject* keysRoot = content->AddChild("Keys");
     GameObject* hitRoot = content->AddChild("HitInfo");
-    auto pivot = [&](const char* name, float canvasY) { return ui::Node(dungeon, name, 180, canvasY, 10, 1); };
+    auto pivot = [&](const char* name, float canvasY) {
+        return ui::Node(dungeon, name, {.centre = {180, canvasY}, .size = {10, 1}});
+    };
     areaManager->AreaPivotUpper = pivot("AreaPivotUpper", kViewCentreY - kViewHeight * 0.5f + 40);
     areaManager->AreaPivotBottom = pivot("AreaPivotBottom", kViewCentreY + kViewHeight * 0.5f - 40);
     areaManager->LimitPivotUpper = pivot("LimitPivotUpper", kViewCentreY - kViewHeight * 0.5f + 8);

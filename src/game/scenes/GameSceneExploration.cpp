@@ -38,7 +38,7 @@ void BuildExploration(GameSceneParts& parts) {
         GameObject* keyRest = keysRoot->AddChild("OriginalKeyHolder");
         links->OriginalKeyHolder = keyRest;
         // The HUD spot scales like the grid so a key keeps its size when it lands there.
-        GameObject* keyHolder = ui::Node(hud, "KeyHolder", 322, 46, 40, 40);
+        GameObject* keyHolder = ui::Node(hud, "KeyHolder", {.centre = {322, 46}, .size = {40, 40}});
         keyHolder->SetLocalScale({kGridScale, kGridScale, 1});
         links->KeyHolder = keyHolder;
         const eng::Curve& keyScale = eng::CurveLibrary::Get("keyFlight");
@@ -83,24 +83,39 @@ void BuildExploration(GameSceneParts& parts) {
         ui::WindowOptions infoOptions;
         auto* info = windows->AddComponent<LocationInfo>();
         infoOptions.onClose = [info] { info->HideMessage(); };
-        info->LocationInfoWindow = ui::MakeWindow(windows, "locationInfo", 300, 220, MenuWindow::TweenType::fadeScale, infoOptions);
+        info->LocationInfoWindow = ui::MakeWindow(
+            windows, "locationInfo", {.size = {300, 220}, .tween = MenuWindow::TweenType::fadeScale}, infoOptions);
         GameObject* infoPanel = info->LocationInfoWindow->content;
         info->windowRT = infoPanel;
-        info->locationInfoText = ui::Label(infoPanel, "Text", 180, 300, 260, 90, Localisation::Get("message_key_info2"), 15);
+        info->locationInfoText = ui::Label(
+            infoPanel, "Text",
+            {.centre = {180, 300}, .size = {260, 90}, .text = Localisation::Get("message_key_info2"), .fontSize = 15});
         info->closeBut1 = info->LocationInfoWindow->closeButton;
-        info->closeBut2 = ui::MakeButton(infoPanel, "locationInfo.ok", 180, 380, 120, 44, Localisation::Get("UI_ok"), "gold",
-                                         [info] { info->HideMessage(); }, 16);
+        info->closeBut2 = ui::MakeButton(infoPanel, "locationInfo.ok",
+                                         {.centre = {180, 380},
+                                          .size = {120, 44},
+                                          .text = Localisation::Get("UI_ok"),
+                                          .style = "gold",
+                                          .fontSize = 16},
+                                         [info] { info->HideMessage(); });
         ui::FadeWithPanel(info->LocationInfoWindow);
         areaManager->locationLockedInfo = info;
 
         ui::WindowOptions reviewOptions;
-        MenuWindow* review = ui::MakeWindow(windows, "review", 300, 220, MenuWindow::TweenType::fadeScale, reviewOptions);
-        ui::Label(review->content, "Text", 180, 290, 260, 70, Localisation::Get("UI_review"), 15);
-        ui::MakeButton(review->content, "review.rate", 180, 370, 140, 44, Localisation::Get("UI_ok"), "gold",
+        MenuWindow* review = ui::MakeWindow(
+            windows, "review", {.size = {300, 220}, .tween = MenuWindow::TweenType::fadeScale}, reviewOptions);
+        ui::Label(review->content, "Text",
+                  {.centre = {180, 290}, .size = {260, 70}, .text = Localisation::Get("UI_review"), .fontSize = 15});
+        ui::MakeButton(review->content, "review.rate",
+                       {.centre = {180, 370},
+                        .size = {140, 44},
+                        .text = Localisation::Get("UI_ok"),
+                        .style = "gold",
+                        .fontSize = 16},
                        [areaManager, review] {
                            areaManager->SaveReviewInfo(0);
                            review->Hide(0);
-                       }, 16);
+                       });
         ui::FadeWithPanel(review);
         areaManager->reviewDialog = review;
     }

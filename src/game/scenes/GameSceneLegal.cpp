@@ -19,20 +19,30 @@ void BuildLegalNotice(GameSceneParts& parts) {
     legalRoot->SetSize({eng::kCanvasWidth, eng::kCanvasHeight});
     ui::WindowOptions legalOptions;
     legalOptions.closeButton = false;
-    legal->MenuWindow = ui::MakeWindow(legalRoot, "legal", 328, 440, MenuWindow::TweenType::fadeScale, legalOptions);
+    legal->MenuWindow = ui::MakeWindow(legalRoot, "legal",
+                                       {.size = {328, 440}, .tween = MenuWindow::TweenType::fadeScale}, legalOptions);
     GameObject* legalPanel = legal->MenuWindow->content;
-    legal->TitleText = ui::Label(legalPanel, "Title", 180, 138, 290, 32, "", 22, Color::Hex(0xffd97a), true);
-    legal->ReadText = ui::Label(legalPanel, "Read", 180, 200, 280, 70, "", 15);
-    eng::Button* privacy = ui::MakeButton(legalPanel, "legal.privacy", 180, 272, 250, 40, "", "blue",
-                                          [legal] { legal->OpenPrivacyPolicy(); }, 15);
+    legal->TitleText =
+        ui::Label(legalPanel, "Title",
+                  {.centre = {180, 138}, .size = {290, 32}, .fontSize = 22, .color = palette::title, .bold = true});
+    legal->ReadText = ui::Label(legalPanel, "Read", {.centre = {180, 200}, .size = {280, 70}, .fontSize = 15});
+    eng::Button* privacy = ui::MakeButton(legalPanel, "legal.privacy",
+                                          {.centre = {180, 272}, .size = {250, 40}, .style = "blue", .fontSize = 15},
+                                          [legal] { legal->OpenPrivacyPolicy(); });
     legal->PrivacyPolicyText = ui::ButtonLabel(privacy);
-    eng::Button* terms = ui::MakeButton(legalPanel, "legal.terms", 180, 322, 250, 40, "", "blue",
-                                        [legal] { legal->OpenTermsAndConditions(); }, 15);
+    eng::Button* terms = ui::MakeButton(legalPanel, "legal.terms",
+                                        {.centre = {180, 322}, .size = {250, 40}, .style = "blue", .fontSize = 15},
+                                        [legal] { legal->OpenTermsAndConditions(); });
     legal->TermsAndCondsText = ui::ButtonLabel(terms);
-    legal->NoteText = ui::Label(legalPanel, "Note", 180, 392, 280, 70, "", 13, Color::Hex(0xbfb3cc));
-    eng::Button* reject = ui::MakeButton(legalPanel, "legal.reject", 112, 482, 118, 50, "", "dark", [legal] { legal->Reject(); });
+    legal->NoteText = ui::Label(legalPanel, "Note",
+                                {.centre = {180, 392}, .size = {280, 70}, .fontSize = 13, .color = palette::noteText});
+    eng::Button* reject =
+        ui::MakeButton(legalPanel, "legal.reject", {.centre = {112, 482}, .size = {118, 50}, .style = "dark"},
+                       [legal] { legal->Reject(); });
     legal->RejectText = ui::ButtonLabel(reject);
-    eng::Button* accept = ui::MakeButton(legalPanel, "legal.accept", 248, 482, 118, 50, "", "gold", [legal] { legal->Accept(); });
+    eng::Button* accept =
+        ui::MakeButton(legalPanel, "legal.accept", {.centre = {248, 482}, .size = {118, 50}, .style = "gold"},
+                       [legal] { legal->Accept(); });
     legal->AcceptText = ui::ButtonLabel(accept);
     ui::FadeWithPanel(legal->MenuWindow);
 }

@@ -7,6 +7,7 @@
 #include "game/combat/MonstersManager.h"
 #include "game/dungeon/AreaCatalogue.h"
 #include "game/scenes/GameSceneParts.h"
+#include "game/ui/Palette.h"
 
 namespace korvun {
 
@@ -35,7 +36,7 @@ void BuildMonsters(GameSceneParts& parts) {
     monstersManager->wizardCharacter = encounterFigure("WizardCharacter", "emoji:🧙");
     monstersManager->spriteWatchAdCharacter = encounterFigure("WatchAdCharacter", "emoji:👺");
     monstersManager->questCharacter = encounterFigure("QuestCharacter", "emoji:🧝");
-    monstersManager->hitColor = Color::Hex(0xff4a4a);
+    monstersManager->hitColor = palette::hitText;
     for (int i = 0; i < 8; ++i) {
         GameObject* o = hitRoot->AddChild("HitInfo");
         o->SetSize({150, 60});
