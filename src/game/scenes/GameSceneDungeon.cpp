@@ -117,11 +117,38 @@ GameObject* BridgeTemplate(GameObject* parent, const eng::Sprite& fallback) {
     return obj;
 }
 
+// What the floor generator places: encounters, treasure pictures on the tiles, the treasures.
+void WireFloorGeneration(GameSceneParts& parts, GameObject* treasureImagesRoot) {
+    const AreaCatalogue& areas = *parts.areas;
+    ObjectLinks* links = parts.links;
+    GameObject* controllers = parts.controllers;
+    controllers->AddComponent<SpecialEncountersManager>();
+    controllers->AddComponent<AdsManager>();
+    // On-tile treasure pictures: the pool object stays put on its tile, its child floats.
+    TreasureManager::instance->treasureImagesRoot = treasureImagesRoot;
+    TreasureManager::instance->treasureImageTemplate = [](GameObject* parent) {
+        GameObject* obj = parent->AddChild("TreasureImage");
+        obj->SetSize({110, 110});
+        GameObject* pic = obj->AddChild("Picture");
+        pic->SetSize({96, 96});
+        auto* floating = obj->AddComponent<RectTransformFloat>();
+        floating->tr = pic;
+        floating->imageRenderer = pic->AddComponent<eng::SpriteRenderer>();
+        floating->imageRenderer->preserveAspect = true;
+        return obj;
+    };
+    if (const TreasureCatalogue* treasures = areas.treasures) {
+        links->goldTreasures = treasures->goldTreasures;
+        links->goldManyTreasure = treasures->goldManyTreasure;
+        links->gemTreasure = treasures->gemTreasure;
+        links->treasureCrates = treasures->treasureCrates;
+    }
+}
+
 }  // namespace
 
 void BuildDungeonView(GameSceneParts& parts) {
     const AreaCatalogue& areas = *parts.areas;
-    ObjectLinks* links = parts.links;
     GameObject* controllers = parts.controllers;
     AreaManager* areaManager = parts.areaManager;
     Tutorial* tutorial = parts.tutorial;
@@ -178,29 +205,7 @@ void BuildDungeonView(GameSceneParts& parts) {
     areaManager->verticalMoveToLocation->rt = content;
     areaManager->verticalMoveToLocation->SetEnabled(false);
 
-    // ---- Floor generation ----
-    controllers->AddComponent<SpecialEncountersManager>();
-    controllers->AddComponent<AdsManager>();
-    // On-tile treasure pictures: the pool object stays put on its tile, its child floats.
-    TreasureManager::instance->treasureImagesRoot = treasureImagesRoot;
-    TreasureManager::instance->treasureImageTemplate = [](GameObject* parent) {
-        GameObject* obj = parent->AddChild("TreasureImage");
-        obj->SetSize({110, 110});
-        GameObject* pic = obj->AddChild("Picture");
-        pic->SetSize({96, 96});
-        auto* floating = obj->AddComponent<RectTransformFloat>();
-        floating->tr = pic;
-        floating->imageRenderer = pic->AddComponent<eng::SpriteRenderer>();
-        floating->imageRenderer->preserveAspect = true;
-        return obj;
-    };
-    if (const TreasureCatalogue* treasures = areas.treasures) {
-        links->goldTreasures = treasures->goldTreasures;
-        links->goldManyTreasure = treasures->goldManyTreasure;
-        links->gemTreasure = treasures->gemTreasure;
-        links->treasureCrates = treasures->treasureCrates;
-    }
-    // ---- Floor generation (end) ----
+    WireFloorGeneration(parts, treasureImagesRoot);
 
     parts.dungeon = dungeon;
     parts.view = view;
