@@ -130,17 +130,8 @@ GameObject* DungeonTile(GameObject* parent) {
     return obj;
 }
 
-void BuildScreen(GameSceneParts& parts, MainMenu* menu, Options* options) {
-    GameObject* root = parts.scene->CreateRoot("MainMenu");
-    root->sortOrder = 5;
-    root->SetSize({eng::kCanvasWidth, eng::kCanvasHeight});
-    menu->root = root;
-
-    menu->areaBackdrop =
-        ui::Picture(root, "Backdrop", {.centre = {180, 320}, .size = {360, 640}, .sprite = "ui:title_bg"});
-    menu->SpaceBGR = menu->areaBackdrop->gameObject();
-    ui::Fill(root, "Shade", {.centre = {180, 320}, .size = {360, 640}, .color = palette::black.WithAlpha(0.25f)});
-
+// Top row: the purse, the options button and its close button, the debug button.
+void BuildMenuTopRow(GameObject* root, MainMenu* menu, Options* options) {
     // Top row: the purse, and the options button (or, while the panel is out, its close button).
     menu->gemsText = Purse(root, "Gems", 62, "emoji:💎");
     menu->goldText = Purse(root, "Gold", 176, "emoji:🪙");
@@ -163,7 +154,10 @@ void BuildScreen(GameSceneParts& parts, MainMenu* menu, Options* options) {
                                      [] { eng::Log::Info("cheats: the debug panel is not part of this build"); });
     menu->CheatsButton = cheats->gameObject();
     menu->CheatsButton->SetActive(false);
+}
 
+// The title, the selected hero in his area, and PLAY.
+void BuildMenuHero(GameObject* root, MainMenu* menu) {
     GameObject* title = ui::Node(root, "Title", {.centre = {180, kTitleY + 12}, .size = {360, 64}});
     ui::Label(title, "TitleText",
               {.centre = {180, kTitleY},
@@ -205,7 +199,9 @@ void BuildScreen(GameSceneParts& parts, MainMenu* menu, Options* options) {
         {.centre = {180, kPlayY}, .size = {200, 62}, .text = Text("UI_play"), .style = "gold", .fontSize = 24},
         [] { SelectDungeon::instance->Show(); });
     menu->playButton = play->gameObject();
+}
 
+void BuildMenuButtons(GameObject* root, MainMenu* menu) {
     // The row of menu buttons; their screens come with the inventory, shop, quests and chest.
     GameObject* row = ui::Node(root, "MenuButtons", {.centre = {180, kButtonsRowY}, .size = {360, 76}});
     struct Entry {
@@ -224,7 +220,9 @@ void BuildScreen(GameSceneParts& parts, MainMenu* menu, Options* options) {
         IconButton(row, entries[i].id, 48 + 88 * static_cast<float>(i), kButtonsRowY, 80, 66, entries[i].icon,
                    Text(entries[i].caption), "dark", entries[i].onClick);
     menu->MenuButtons = Slider(row, 0, 130);
+}
 
+void BuildOptionsPanel(GameObject* root, MainMenu* menu, Options* options) {
     // The options panel slides in from the right.
     GameObject* panel =
         ui::Picture(root, "OptionsPanel", {.centre = {180, 312}, .size = {324, 316}, .sprite = "ui:panel"})
@@ -291,7 +289,23 @@ void BuildScreen(GameSceneParts& parts, MainMenu* menu, Options* options) {
                .fontSize = 14,
                .color = palette::softText});
     menu->Options = Slider(panel, 360, 0);
+}
 
+void BuildScreen(GameSceneParts& parts, MainMenu* menu, Options* options) {
+    GameObject* root = parts.scene->CreateRoot("MainMenu");
+    root->sortOrder = 5;
+    root->SetSize({eng::kCanvasWidth, eng::kCanvasHeight});
+    menu->root = root;
+
+    menu->areaBackdrop =
+        ui::Picture(root, "Backdrop", {.centre = {180, 320}, .size = {360, 640}, .sprite = "ui:title_bg"});
+    menu->SpaceBGR = menu->areaBackdrop->gameObject();
+    ui::Fill(root, "Shade", {.centre = {180, 320}, .size = {360, 640}, .color = palette::black.WithAlpha(0.25f)});
+
+    BuildMenuTopRow(root, menu, options);
+    BuildMenuHero(root, menu);
+    BuildMenuButtons(root, menu);
+    BuildOptionsPanel(root, menu, options);
     root->SetActive(false);
 }
 

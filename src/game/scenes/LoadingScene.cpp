@@ -64,12 +64,8 @@ private:
 };
 
 // Everything the intro shows, under the loading screen's fader.
-void BuildIntro(GameObject* root, Intro* intro) {
-    GameObject* introRoot = ui::Node(root, "IntroRoot");
-    intro->IntroRoot = introRoot;
-    ui::Fill(introRoot, "Black", {.centre = {180, 320}, .size = {360, 640}, .color = palette::space});
-
-    // Deep space drifting sideways, and a star field slowly coming closer.
+// Deep space drifting sideways, and a star field slowly coming closer.
+void BuildIntroSpace(GameObject* introRoot) {
     GameObject* strip = ui::Node(introRoot, "Space", {.centre = {180, 320}, .size = {360, 640}});
     auto* space = strip->AddComponent<eng::SpriteRenderer>();
     space->SetSprite({"tile:lava/cosmos"});
@@ -104,8 +100,10 @@ void BuildIntro(GameObject* root, Intro* intro) {
     auto* grow = introRoot->AddComponent<IntroStarsMove>();
     grow->object1 = stars;
     grow->speed = 40;
+}
 
-    // The screen: dark glass in a bronze frame, lit from within.
+// The screen: dark glass in a bronze frame, lit from within, with its runes and typed lines.
+void BuildIntroScreen(GameObject* introRoot, Intro* intro) {
     GameObject* screen = ui::Node(introRoot, "Screen", {.centre = {180, 212}, .size = {330, 250}});
     ui::Picture(
         screen, "Halo",
@@ -149,6 +147,15 @@ void BuildIntro(GameObject* root, Intro* intro) {
     writer->txt = line;
     intro->textColonel = line;
     intro->TextTypeWriter = writer;
+}
+
+void BuildIntro(GameObject* root, Intro* intro) {
+    GameObject* introRoot = ui::Node(root, "IntroRoot");
+    intro->IntroRoot = introRoot;
+    ui::Fill(introRoot, "Black", {.centre = {180, 320}, .size = {360, 640}, .color = palette::space});
+
+    BuildIntroSpace(introRoot);
+    BuildIntroScreen(introRoot, intro);
 
     // Ilsa, the last priestess, by candlelight.
     GameObject* frame = ui::Node(introRoot, "Portrait", {.centre = {180, 452}, .size = {200, 180}});
