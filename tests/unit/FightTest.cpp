@@ -84,15 +84,17 @@ struct FightTest : ::testing::Test {
         m->monsterStrength = strength;
         return t;
     }
-    // The next first-strike draw comes out as wanted.
+    // The next first-strike draw comes out as wanted. A fair coin shows each side within a few
+    // seeds; a generator stuck on one side fails the test instead of hanging the suite.
     static void Coin(bool heroFirst) {
-        for (uint64_t seed = 1;; ++seed) {
+        for (uint64_t seed = 1; seed <= 64; ++seed) {
             eng::Random::Seed(seed);
             if ((eng::Random::Range(0, 2) == 1) == heroFirst) {
                 eng::Random::Seed(seed);
                 return;
             }
         }
+        ADD_FAILURE() << "no seed up to 64 lets the " << (heroFirst ? "hero" : "monster") << " strike first";
     }
     // One tap on the tile, run until the exchange has ended.
     void Exchange(Location* t) {
