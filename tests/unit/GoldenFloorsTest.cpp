@@ -47,6 +47,9 @@ std::vector<Case> Cases() {
     return cases;
 }
 
+std::string FileName(const Case& c);
+void PrintTo(const Case& c, std::ostream* os) { *os << FileName(c); }
+
 std::string FileName(const Case& c) {
     return "area" + std::to_string(c.area) + "-dungeon" + std::to_string(c.dungeon) + "-floor" +
            std::to_string(c.floor) + "-seed" + std::to_string(c.seed) + ".txt";
