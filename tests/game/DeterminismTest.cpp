@@ -46,7 +46,8 @@ json Layout(const json& state) {
 // Every key of the store with its value.
 json Store(DrivenGame& game) {
     json all = json::object();
-    for (const auto& key : game.Do("store-keys")["keys"]) {
+    const json keys = game.Do("store-keys");
+    for (const auto& key : keys["keys"]) {
         json v = game.Do("store-get " + key.get<std::string>());
         v.erase("ok");
         all[key.get<std::string>()] = v;

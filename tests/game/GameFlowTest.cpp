@@ -32,7 +32,8 @@ TEST(GameFlowTest, TheGridTakesNoTapWhileLoading) {
     p.Do("advance 0.7");
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(0.7 + 0.1 * i);
-        for (const auto& b : p.Do("buttons")["buttons"])
+        const json buttons = p.Do("buttons");
+        for (const auto& b : buttons["buttons"])
             EXPECT_NE(b["id"].get<std::string>().rfind("tile.", 0), 0u) << b.dump();
         p.Do("tap-at 180 320");
         p.Do("tap-at 100 200");
