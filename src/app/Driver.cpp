@@ -264,16 +264,8 @@ json Driver::State() {
 
 json Driver::Buttons() {
     json list = json::array();
-    eng::Session& s = app_.session();
-    std::vector<eng::TouchTarget*> targets;
-    s.VisitDrawOrder([&](eng::GameObject* o, const eng::Rect*, float) {
-        for (const auto& c : o->components())
-            if (auto* t = dynamic_cast<eng::TouchTarget*>(c.get()); t && t->isActiveAndEnabled() && !t->id.empty())
-                targets.push_back(t);
-    });
-    for (eng::TouchTarget* t : targets) {
-        eng::Vec2 c = t->gameObject()->CanvasRect().Center();
-        if (s.TargetAt(c) != t || !t->interactable) continue;
+    for (const auto& [t, c, takesTap] : app_.session().TouchTargets()) {
+        if (!takesTap || !t->interactable || t->id.empty()) continue;
         list.push_back({{"id", t->id}, {"text", TargetText(t)}, {"x", std::lround(c.x)}, {"y", std::lround(c.y)}});
     }
     return {{"ok", true}, {"buttons", list}};
