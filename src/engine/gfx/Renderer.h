@@ -7,7 +7,6 @@
 namespace eng {
 
 class Graphic;
-class GameObject;
 class Session;
 
 // Draws every active graphic of a session in draw order. Each session has its own, so the
