@@ -33,6 +33,7 @@ public:
     eng::Session& session() { return *session_; }
     eng::KeyValueStore& store() { return *store_; }
     const AreaCatalogue& areas() const { return areas_; }
+    uint64_t seed() const { return seed_; }  // the seed this run plays with, given or drawn
     void Step() { session_->Step(); }
 
     // The scene builders; the "editor" of this game.
@@ -45,6 +46,7 @@ private:
     TreasureCatalogue treasures_;  // before the areas, whose tables point into it
     MonsterCatalogue monsters_;    // likewise: area lists and bosses point into it
     AreaCatalogue areas_;
+    uint64_t seed_ = 0;
 };
 
 }  // namespace korvun
