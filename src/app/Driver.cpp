@@ -275,15 +275,17 @@ json Driver::Buttons() {
 json Driver::Tap(float x, float y) {
     eng::Session& s = app_.session();
     eng::GameObject* hitObj = s.HitTest({x, y});
-    std::string hit;
+    json hit = nullptr;
     if (hitObj) {
         auto* t = hitObj->GetComponent<eng::TouchTarget>();
-        hit = t && !t->id.empty() ? t->id : hitObj->name;
+        // A switched-off target still covers what lies behind it, but nothing took the tap.
+        if (!t) hit = hitObj->name;
+        else if (t->interactable) hit = t->id.empty() ? hitObj->name : t->id;
     }
     s.input().QueuePointer({eng::PointerEvent::Kind::Down, {x, y}});
     s.input().QueuePointer({eng::PointerEvent::Kind::Up, {x, y}});
     app_.StepFrames(1);
-    return {{"ok", true}, {"hit", hitObj ? json(hit) : json(nullptr)}};
+    return {{"ok", true}, {"hit", hit}};
 }
 
 json Driver::Run(const std::string& line) {
