@@ -38,7 +38,9 @@ TEST(GameFlowTest, TheGridTakesNoTapWhileLoading) {
         // The grid covers the point, but a tile that takes no tap is not named as the one hit.
         for (const char* at : {"tap-at 180 320", "tap-at 100 200"}) {
             const json hit = p.Do(at)["hit"];
-            if (hit.is_string()) EXPECT_NE(hit.get<std::string>().rfind("tile.", 0), 0u) << at;
+            if (hit.is_string()) {
+                EXPECT_NE(hit.get<std::string>().rfind("tile.", 0), 0u) << at;
+            }
         }
         EXPECT_TRUE(p.Do("state")["dungeon"].is_null());
         p.Do("advance 0.1");
