@@ -56,6 +56,7 @@ App::App(const AppOptions& options) {
     go.seed = options.seed;
     go.seeded = options.seeded;
     go.startScene = options.startScene;
+    go.data = options.data;
     game_ = std::make_unique<GameSession>(go);
     lastCounter_ = SDL_GetPerformanceCounter();
 }

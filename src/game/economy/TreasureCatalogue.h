@@ -6,14 +6,19 @@
 
 #include "game/economy/Treasure.h"
 
+namespace eng {
+class DataReader;
+}
+
 namespace korvun {
 
 // The treasure records, read from data/catalogues/treasures.json; areas refer to them by id.
 class TreasureCatalogue {
 public:
-    // Returns false (and logs which file and field) when the file is missing or malformed;
-    // bad entries are skipped, the rest stay usable.
-    bool Load(const std::string& file);
+    // Reads catalogues/treasures.json; every problem is one line of the reader's report (file
+    // and field), and bad entries are skipped. The links must name four gold treasures, the gem
+    // currency (the gem with index 1), the gold heap and at least one crate. True without problems.
+    bool Read(const eng::DataReader& data);
     Treasure* Find(const std::string& id) const;
 
     std::vector<std::unique_ptr<Treasure>> treasures;
