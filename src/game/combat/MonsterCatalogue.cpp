@@ -1,5 +1,6 @@
 #include "game/combat/MonsterCatalogue.h"
 
+#include <algorithm>
 #include <set>
 
 #include "engine/platform/DataReader.h"
@@ -63,6 +64,11 @@ Monster* MonsterCatalogue::Find(const std::string& _name) const {
 bool MonsterCatalogue::Resolve(AreaCatalogue& _areas, eng::DataReport& report, const std::string& _areasFile) const {
     const size_t before = report.size();
     _areas.monsters = this;
+    for (size_t i = 0; i < monsters.size(); ++i) {
+        const std::string& key = monsters[i]->areaKey;
+        if (!key.empty() && std::find(_areas.keys.begin(), _areas.keys.end(), key) == _areas.keys.end())
+            report.Add(file, "monsters[" + std::to_string(i) + "].area", "\"" + key + "\" is not the key of an area in " + _areasFile);
+    }
     for (size_t a = 0; a < _areas.areas.size(); ++a) {
         Area& area = *_areas.areas[a];
         area.monsterTemplates.clear();

@@ -42,7 +42,8 @@ bool TreasureCatalogue::Read(const eng::DataReader& data) {
                               "localKey, stairsKey)");
             continue;
         }
-        if (!id || !typeName || !index || !picture) continue;
+        // Without a picture the entry still counts, so the files that name it report nothing more.
+        if (!id || !typeName || !index) continue;
         if (byId.count(*id)) {
             e["id"].Problem("\"" + *id + "\" is used twice");
             continue;
@@ -55,8 +56,8 @@ bool TreasureCatalogue::Read(const eng::DataReader& data) {
         t->basicAmount = e["basicAmount"].Int(1, 0);
         t->price = e["price"].Int(10, 0);
         t->floatAnimation = e["floatAnimation"].Bool(true);
-        t->treasureSprite = {*picture};
-        t->treasureSpriteOpened = {e["pictureOpened"].String(*picture, false)};
+        t->treasureSprite = {picture.value_or("")};
+        t->treasureSpriteOpened = {e["pictureOpened"].String(t->treasureSprite.name, false)};
         byId[*id] = t.get();
         from[t.get()] = e;
         if (type == Treasure::TreasureType::gems) gems.push_back(t.get());
