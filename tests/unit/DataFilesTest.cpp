@@ -101,6 +101,11 @@ TEST(DataFilesTest, EachBrokenFileIsOneLineNamingFileAndPath) {
         {"malformed JSON", "catalogues/monsters.json", nullptr, "{\"monsters\": [\n  {\"name\": \"Rat\",\n}",
          "catalogues/monsters.json: not valid JSON (parse error at line 3"},
         {"a missing file", "curves.json", nullptr, nullptr, "curves.json: cannot be read"},
+        // ...and the files that refer to one that cannot be read say nothing more.
+        {"malformed treasures", "catalogues/treasures.json", nullptr, "{\"treasures\": [}",
+         "catalogues/treasures.json: not valid JSON"},
+        {"malformed areas", "catalogues/areas.json", nullptr, "{\"areas\": ", "catalogues/areas.json: not valid JSON"},
+        {"a file that is not a language", "i18n/notes.txt", nullptr, "hello", "i18n/notes.txt: not a language file"},
         // A rule between files broken.
         {"an area naming a treasure that does not exist", "catalogues/areas.json",
          [](json& j) { j["areas"][0]["treasures"]["materials"][0]["treasure"] = "material99"; }, nullptr,

@@ -61,7 +61,9 @@ public:
             e.OnlyKeys({"treasure", "weight"});
             const auto id = e["treasure"].RequiredString();
             if (!id) continue;
-            Treasure* found = treasures_ ? treasures_->Find(*id) : nullptr;
+            // Without a catalogue (it could not be read, which is reported) nothing is resolved.
+            if (!treasures_) continue;
+            Treasure* found = treasures_->Find(*id);
             if (!found) {
                 e["treasure"].Problem("\"" + *id + "\" is not the id of a treasure in treasures.json");
                 continue;

@@ -12,11 +12,16 @@
 namespace korvun {
 
 GameData::GameData(const std::string& _dataDir) : dataDir(_dataDir) {
-    treasures.Read(eng::DataReader::Open(dataDir, "catalogues/treasures.json", report));
-    const std::string areasFile = dataDir + "/catalogues/areas.json";
-    areas.Read(eng::DataReader::Open(dataDir, "catalogues/areas.json", report), &treasures);
-    if (monsters.Read(eng::DataReader::Open(dataDir, "catalogues/monsters.json", report)) || !monsters.monsters.empty())
-        monsters.Resolve(areas, report, areasFile);
+    // A file that cannot be read at all is one line: the files that refer to it are then not
+    // checked against it, rather than give a line for every reference.
+    const eng::DataReader treasuresFile = eng::DataReader::Open(dataDir, "catalogues/treasures.json", report);
+    treasures.Read(treasuresFile);
+    const eng::DataReader areasFile = eng::DataReader::Open(dataDir, "catalogues/areas.json", report);
+    areas.Read(areasFile, treasuresFile.parsed() ? &treasures : nullptr);
+    const eng::DataReader monstersFile = eng::DataReader::Open(dataDir, "catalogues/monsters.json", report);
+    monsters.Read(monstersFile);
+    if (areasFile.parsed() && monstersFile.parsed())
+        monsters.Resolve(areas, report, areasFile.file());
     else
         areas.monsters = &monsters;
     CheckTexts();
@@ -30,13 +35,15 @@ void GameData::CheckTexts() {
     bool english = false;
     // Every file here is a language file, whatever its name.
     for (const std::string& file : eng::ListDataFiles(dir, "", readable)) {
+        if (file.size() < 5 || file.compare(file.size() - 5, 5, ".json") != 0) {
+            report.Add(dir + "/" + file, "", "not a language file: language files are named <code>.json");
+            continue;
+        }
         std::string name;
         std::map<std::string, std::string> texts;
         const eng::DataReader data = eng::DataReader::Open(dir, file, report);
         if (data.parsed()) eng::Localisation::ReadLanguage(data, name, texts);
         english = english || name == "English";
-        if (file.size() < 5 || file.compare(file.size() - 5, 5, ".json") != 0)
-            report.Add(dir + "/" + file, "", "not a language file: language files are named <code>.json");
     }
     if (!readable)
         report.Add(dir, "", "cannot be read");
