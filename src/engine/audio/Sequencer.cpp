@@ -1,10 +1,10 @@
 #include "engine/audio/Sequencer.h"
 
-#include "engine/platform/DataReader.h"
-
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+
+#include "engine/platform/DataReader.h"
 
 namespace eng {
 

@@ -1,11 +1,11 @@
 #include "engine/audio/Synth.h"
 
-#include "engine/platform/DataReader.h"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <random>
+
+#include "engine/platform/DataReader.h"
 
 namespace eng {
 
