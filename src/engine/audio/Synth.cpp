@@ -194,7 +194,10 @@ bool Synth::ReadPatch(const DataNode& j, SynthPatch& out) {
                         p.wave = w;
                         found = true;
                     }
-            if (!found) value.Problem("expected square, saw, sine, triangle or noise");
+            if (!found && value.isString())
+                value.Problem("expected square, saw, sine, triangle or noise, found \"" + value.String("") + "\"");
+            else if (!found)
+                value.Problem("expected square, saw, sine, triangle or noise");
         } else if (key == "seed") {
             p.seed = static_cast<unsigned>(value.Int(1, 0));
         } else if (key == "arpeggio") {

@@ -53,9 +53,9 @@ bool Curve::Read(const DataNode& j, Curve& out) {
             k.Problem("expected [time, value, inTangent, outTangent] at most");
             continue;
         }
-        const float lowest = c.keys.empty() ? -1e6f : c.keys.back().time;
-        Keyframe kf{k[size_t{0}].Float(lowest, lowest, 1e6f), k[1].Float(0, -1e6f, 1e6f), k[2].Float(0, -1e6f, 1e6f),
+        Keyframe kf{k[size_t{0}].Float(0, -1e6f, 1e6f), k[1].Float(0, -1e6f, 1e6f), k[2].Float(0, -1e6f, 1e6f),
                     k[3].Float(0, -1e6f, 1e6f)};
+        if (!c.keys.empty() && kf.time < c.keys.back().time) k[size_t{0}].Problem("is before the time of the key above");
         c.keys.push_back(kf);
     }
     if (j.problemCount() != before) return false;
