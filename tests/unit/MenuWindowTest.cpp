@@ -36,7 +36,7 @@ struct WindowFixture : ::testing::Test {
     int behindTaps = 0;
 
     void SetUp() override {
-        eng::CurveLibrary::Load(KORVUN_SOURCE_DATA_DIR);
+        eng::CurveLibrary::Load(KORVUN_SOURCE_DATA_DIR "/curves.json");
         session.RegisterScene(0, "T", [](eng::Scene&) {});
         scene = session.LoadScene(0);
         GameObject* screen = scene->CreateRoot("Screen");

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 #include "engine/platform/DataReader.h"
 #include "engine/platform/Log.h"
@@ -77,9 +76,7 @@ bool SoundBank::Load(const std::string& effectsFile, const std::string& musicDir
 
     std::map<std::string, SynthEffect> effects;
     DataReport report;
-    const std::filesystem::path path(effectsFile);
-    ReadEffects(DataReader::Open(path.parent_path().string(), path.filename().string(), report), effects, lists_,
-                sampleRate_);
+    ReadEffects(DataReader::OpenPath(effectsFile, report), effects, lists_, sampleRate_);
     for (const auto& [name, effect] : effects) {
         const auto frames = static_cast<size_t>(std::ceil(effect.length() * sampleRate_));
         if (withSamples_) {

@@ -82,9 +82,9 @@ bool CurveLibrary::Read(const DataReader& data, std::map<std::string, Curve>& in
     return root.problemCount() == before;
 }
 
-bool CurveLibrary::Load(const std::string& dataDir) {
+bool CurveLibrary::Load(const std::string& file) {
     DataReport report;
-    const bool good = Read(DataReader::Open(dataDir, "curves.json", report), curves());
+    const bool good = Read(DataReader::OpenPath(file, report), curves());
     report.Log();
     return good;
 }

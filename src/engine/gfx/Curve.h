@@ -33,8 +33,8 @@ public:
 // Named curves from data/curves.json, so tweens take their shapes from data.
 class CurveLibrary {
 public:
-    // Adds the curves of curves.json in that data folder; a malformed one is logged and skipped.
-    static bool Load(const std::string& dataDir);
+    // Adds the curves of that file (data/curves.json); a malformed one is logged and skipped.
+    static bool Load(const std::string& file);
     // Reads the curves of a file into a table; problems go to the reader's report.
     static bool Read(const DataReader& data, std::map<std::string, Curve>& into);
     // The named curve, or the linear curve (logged once) when there is none.

@@ -104,6 +104,12 @@ DataReader DataReader::Open(const std::string& dataDir, const std::string& name,
     return missing;
 }
 
+DataReader DataReader::OpenPath(const std::string& path, DataReport& report) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return Open(".", path, report);
+    return Open(path.substr(0, slash), path.substr(slash + 1), report);
+}
+
 DataReader::DataReader(DataReader&&) noexcept = default;
 DataReader::~DataReader() = default;
 

@@ -98,6 +98,8 @@ public:
     // The file `name` of the data folder, named by its full path; a file that cannot be read
     // is reported.
     static DataReader Open(const std::string& dataDir, const std::string& name, DataReport& report);
+    // The same for a file given by its path ("<data>/curves.json").
+    static DataReader OpenPath(const std::string& path, DataReport& report);
     DataReader(DataReader&&) noexcept;
     ~DataReader();
 

@@ -9,6 +9,20 @@
 
 namespace korvun {
 
+bool MonsterCatalogue::Load(const std::string& _file) {
+    eng::DataReport report;
+    const bool good = Read(eng::DataReader::OpenPath(_file, report));
+    report.Log();
+    return good;
+}
+
+bool MonsterCatalogue::Resolve(AreaCatalogue& _areas, const std::string& _areasFile) const {
+    eng::DataReport report;
+    const bool good = Resolve(_areas, report, _areasFile);
+    report.Log();
+    return good;
+}
+
 bool MonsterCatalogue::Read(const eng::DataReader& data) {
     file = data.file();
     monsters.clear();

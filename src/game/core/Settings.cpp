@@ -9,10 +9,10 @@ std::map<std::string, std::string>& Settings::values() {
     return v;
 }
 
-void Settings::Load(const std::string& dataDir) {
+void Settings::Load(const std::string& file) {
     eng::DataReport report;
     values().clear();
-    Read(eng::DataReader::Open(dataDir, "settings.json", report), values());
+    Read(eng::DataReader::OpenPath(file, report), values());
     report.Log();
 }
 

@@ -119,6 +119,13 @@ bool IsKey(const std::string& key) {
 
 }  // namespace
 
+bool AreaCatalogue::Load(const std::string& file, const TreasureCatalogue* _treasures) {
+    eng::DataReport report;
+    const bool good = Read(eng::DataReader::OpenPath(file, report), _treasures);
+    report.Log();
+    return good;
+}
+
 bool AreaCatalogue::Read(const eng::DataReader& data, const TreasureCatalogue* _treasures) {
     treasures = _treasures;
     areas.clear();

@@ -30,6 +30,8 @@ public:
     // _treasures) and at least one dungeon. Every problem is one line of the reader's report
     // (file and field); a bad optional field also falls back to its default. True without problems.
     bool Read(const eng::DataReader& data, const TreasureCatalogue* _treasures);
+    // Read from that file, its problems logged.
+    bool Load(const std::string& file, const TreasureCatalogue* _treasures);
     std::vector<std::unique_ptr<Area>> areas;
     std::vector<std::string> keys;  // the area's picture prefix, e.g. "crypt"
     std::vector<AreaPalette> palettes;

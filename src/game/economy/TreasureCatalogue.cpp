@@ -21,6 +21,13 @@ Treasure* TreasureCatalogue::Find(const std::string& id) const {
     return it == byId.end() ? nullptr : it->second;
 }
 
+bool TreasureCatalogue::Load(const std::string& file) {
+    eng::DataReport report;
+    const bool good = Read(eng::DataReader::OpenPath(file, report));
+    report.Log();
+    return good;
+}
+
 bool TreasureCatalogue::Read(const eng::DataReader& data) {
     *this = TreasureCatalogue{};
     const eng::DataNode root = data.root();

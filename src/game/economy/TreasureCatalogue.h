@@ -19,6 +19,8 @@ public:
     // and field), and bad entries are skipped. The links must name four gold treasures, the gem
     // currency (the gem with index 1), the gold heap and at least one crate. True without problems.
     bool Read(const eng::DataReader& data);
+    // Read from that file, its problems logged.
+    bool Load(const std::string& file);
     Treasure* Find(const std::string& id) const;
 
     std::vector<std::unique_ptr<Treasure>> treasures;

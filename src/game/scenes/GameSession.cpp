@@ -32,9 +32,9 @@ GameSession::GameSession(const GameSessionOptions& options) {
     eng::Localisation::Clear();
     eng::Localisation::Load(options.dataDir + "/i18n");
     eng::Localisation::SetLanguage("English");
-    Settings::Load(options.dataDir);
+    Settings::Load(options.dataDir + "/settings.json");
     eng::CurveLibrary::Clear();
-    eng::CurveLibrary::Load(options.dataDir);
+    eng::CurveLibrary::Load(options.dataDir + "/curves.json");
     eng::Pictures::Clear();
     Art::Register(data_->areas);
     RegisterEffectPictures();
