@@ -38,7 +38,7 @@ void LootFrame(benchmark::State& state, bool draw) {
     korvun::RewardsManager* rm = korvun::RewardsManager::instance;
     eng::GameObject* hud = rm->gameObject();
     auto stat = [&](const char* name, float x) {
-        eng::Text* t = korvun::ui::Label(hud, name, x, 24, 60, 20, "0", 14);
+        eng::Text* t = korvun::ui::Label(hud, name, {.centre = {x, 24}, .size = {60, 20}, .text = "0", .fontSize = 14});
         auto* s = t->gameObject()->AddComponent<korvun::StatText>();
         s->text = t;
         return s;

@@ -142,7 +142,8 @@ void BM_StartUpLoads(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUpLoads)->Unit(benchmark::kMicrosecond);
 
-// The same, opening the store file first (integrity check and backup copy included).
+// The same, opening the store file first (integrity check included; the last good copy waits for
+// the first frame).
 void BM_OpenStoreAndLoad(benchmark::State& state) {
     OpenFullStore().reset();
     for (auto _ : state) {
@@ -154,6 +155,30 @@ void BM_OpenStoreAndLoad(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenStoreAndLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first frame's last good copy when the store has not changed since it: a compare, no copy.
+void BM_BackupUnchanged(benchmark::State& state) {
+    OpenFullStore().reset();
+    eng::KeyValueStore store(StoreDir());
+    store.Backup();
+    for (auto _ : state) store.Backup();
+}
+BENCHMARK(BM_BackupUnchanged)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same after a change: one flushed write and the full synced copy.
+void BM_BackupAfterAChange(benchmark::State& state) {
+    OpenFullStore().reset();
+    eng::KeyValueStore store(StoreDir());
+    int32_t tick = 0;
+    for (auto _ : state) {
+        store.SetInt("BenchTick", ++tick);
+        store.Flush();
+        store.Backup();
+    }
+    store.DeleteKey("BenchTick");
+    store.Flush();
+}
+BENCHMARK(BM_BackupAfterAChange)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A gold pickup: the gold text (always flushed) and the statistics flushed with it.
 void BM_PickupFlush(benchmark::State& state) {

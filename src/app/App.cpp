@@ -1,7 +1,5 @@
 #include "app/App.h"
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -10,28 +8,28 @@
 
 #include "engine/platform/DateTime.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/Paths.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/time/Time.h"
+#include "platform/desktop/DesktopPaths.h"
+#include "platform/desktop/DesktopPlatform.h"
 
 namespace korvun {
 
-std::string App::DefaultStoreDir() {
-    char* pref = SDL_GetPrefPath("", "korvun");
-    std::string dir = pref ? pref : "./korvun-data";
-    SDL_free(pref);
-    return dir;
+std::string App::DefaultStoreDir() { return eng::desktop::DesktopPaths::DefaultStoreDir(); }
+
+std::string App::DefaultDataDir() {
+    return eng::desktop::DesktopPaths::FindDataDir(KORVUN_INSTALL_DATA_REL, KORVUN_SOURCE_DATA_DIR);
 }
 
-std::string App::DefaultDataDir() { return eng::Paths::FindDataDir(KORVUN_INSTALL_DATA_REL, KORVUN_SOURCE_DATA_DIR); }
-
 App::App(const AppOptions& options) {
-    eng::BackendOptions bo;
+    eng::desktop::Install();
+    eng::desktop::BackendOptions bo;
     bo.headless = options.headless;
     // Offscreen frames have the window's default size, so screenshots show what a player sees.
     bo.width = options.width > 0 ? options.width : 405;
     bo.height = options.height > 0 ? options.height : 720;
-    backend_ = std::make_unique<eng::SdlBackend>(bo);
+    backend_ = std::make_unique<eng::desktop::SdlBackend>(bo);
     if (options.headless) eng::UrlOpener::enabled = false;
 
     if (options.clock) {
@@ -58,7 +56,7 @@ App::App(const AppOptions& options) {
     go.startScene = options.startScene;
     go.data = options.data;
     game_ = std::make_unique<GameSession>(go);
-    lastCounter_ = SDL_GetPerformanceCounter();
+    lastSeconds_ = backend_->Seconds();
 }
 
 App::~App() {
@@ -70,15 +68,23 @@ void App::StepFrames(int n) {
     for (int i = 0; i < n; ++i) {
         if (scriptedClock_) eng::Clock::Advance(eng::Time::kStep);
         game_->Step();
+        if (!firstFrameDone_ && !windowLoop_) AfterFirstFrame();
     }
+}
+
+void App::AfterFirstFrame() {
+    if (firstFrameDone_) return;
+    firstFrameDone_ = true;
+    // The last good copy of the store waits until the game is on screen: start-up never pays for it.
+    game_->store().Backup();
 }
 
 bool App::Frame() {
     eng::Session& s = session();
     backend_->PumpEvents(s);
-    const uint64_t now = SDL_GetPerformanceCounter();
-    accumulator_ += static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
-    lastCounter_ = now;
+    const double now = backend_->Seconds();
+    accumulator_ += now - lastSeconds_;
+    lastSeconds_ = now;
     // After a stall, catch up a few frames at most rather than racing.
     accumulator_ = std::min(accumulator_, 4.0 * eng::Time::kStep);
     // The first picture shows the scene after its Start, not the raw build (no flash of the title).
@@ -96,12 +102,14 @@ bool App::Frame() {
             // Compared by the measuring script with the time it started the process.
             std::fprintf(stderr, "korvun first frame at %lld%09ld\n", static_cast<long long>(ts.tv_sec), ts.tv_nsec);
         }
+        AfterFirstFrame();
     }
     return true;
 }
 
 int App::RunWindow() {
     if (!ok()) return 1;
+    windowLoop_ = true;
     while (Frame()) {
         // Sleep until the next logic frame is due, waking at once for input.
         const double wait = eng::Time::kStep - accumulator_;

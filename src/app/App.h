@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/backend/sdl/SdlBackend.h"
+#include "platform/desktop/SdlBackend.h"
 #include "game/scenes/GameSession.h"
 
 namespace korvun {
@@ -31,7 +31,7 @@ public:
     bool ok() const { return backend_ && backend_->ok(); }
     GameSession& game() { return *game_; }
     eng::Session& session() { return game_->session(); }
-    eng::SdlBackend& backend() { return *backend_; }
+    eng::desktop::SdlBackend& backend() { return *backend_; }
     bool scriptedClock() const { return scriptedClock_; }
 
     // Runs n logic frames; a scripted clock moves 1/60 s with each.
@@ -45,12 +45,16 @@ public:
     static std::string DefaultDataDir();
 
 private:
-    std::unique_ptr<eng::SdlBackend> backend_;
+    void AfterFirstFrame();
+
+    std::unique_ptr<eng::desktop::SdlBackend> backend_;
     std::unique_ptr<GameSession> game_;
     bool scriptedClock_ = false;
-    uint64_t lastCounter_ = 0;
+    double lastSeconds_ = 0;
     double accumulator_ = 0;
     bool firstFrameShown_ = false;
+    bool firstFrameDone_ = false;
+    bool windowLoop_ = false;  // RunWindow draws; the driver only steps
 };
 
 }  // namespace korvun

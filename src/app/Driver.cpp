@@ -17,7 +17,7 @@
 #include "game/combat/Monster.h"
 #include "game/combat/MonsterLocation.h"
 #include "game/combat/PauseMenu.h"
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 #include "game/core/ObjectLinks.h"
 #include "game/core/Globals.h"
 #include "game/dungeon/Area.h"

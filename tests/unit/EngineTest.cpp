@@ -115,6 +115,76 @@ TEST_F(SessionFixture, DeactivatingTheOwnerStopsItsSequences) {
     EXPECT_EQ(c->StartSequence(Waiter(&marks, 0, 0)), 0u);  // nothing runs on an inactive object
 }
 
+// Notes in a log when the coroutine frame that holds it is destroyed.
+struct FrameGuard {
+    std::vector<std::string>* log;
+    std::string name;
+    ~FrameGuard() { log->push_back(name + " destroyed at " + std::to_string(eng::Time::frameCount)); }
+};
+
+eng::Sequence Child(std::vector<std::string>* log, std::string name, float seconds) {
+    FrameGuard guard{log, name};
+    log->push_back(name + " starts at " + std::to_string(eng::Time::frameCount));
+    if (seconds > 0) co_await eng::Wait(seconds);
+    log->push_back(name + " ends at " + std::to_string(eng::Time::frameCount));
+}
+
+eng::Sequence Parent(std::vector<std::string>* log) {
+    FrameGuard guard{log, "parent"};
+    co_await Child(log, "quick", 0);  // ends without waiting: the parent does not stop
+    log->push_back("parent goes on at " + std::to_string(eng::Time::frameCount));
+    co_await Child(log, "slow", 0.5f);
+    log->push_back("parent resumes at " + std::to_string(eng::Time::frameCount));
+    co_await eng::NextFrame();
+    log->push_back("parent ends at " + std::to_string(eng::Time::frameCount));
+}
+
+eng::Sequence GrandParent(std::vector<std::string>* log) {
+    co_await Parent(log);
+    log->push_back("grandparent resumes at " + std::to_string(eng::Time::frameCount));
+}
+
+TEST_F(SessionFixture, AParentSequenceResumesInTheFrameItsChildEnds) {
+    std::vector<std::string> log;
+    auto* c = scene->CreateRoot("Obj")->AddComponent<Probe>();
+    c->StartSequence(GrandParent(&log));
+    for (int i = 0; i < 40; ++i) session.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "quick starts at 0", "quick ends at 0", "quick destroyed at 0", "parent goes on at 0",
+                       "slow starts at 0", "slow ends at 30", "slow destroyed at 30", "parent resumes at 30",
+                       "parent ends at 31", "parent destroyed at 31", "grandparent resumes at 31"}));
+    EXPECT_EQ(session.scheduler().Count(), 0u);
+}
+
+TEST_F(SessionFixture, StoppingAParentDestroysItsChildBeforeTheChildRunsAgain) {
+    enum class How { StopById, DeactivateOwner, DestroyOwner, EndSession };
+    for (How how : {How::StopById, How::DeactivateOwner, How::DestroyOwner, How::EndSession}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        std::vector<std::string> log;
+        GameObject* obj = scene->CreateRoot("Obj");
+        auto* c = obj->AddComponent<Probe>();
+        const int64_t start = eng::Time::frameCount;
+        const uint64_t id = c->StartSequence(Parent(&log));
+        for (int i = 0; i < 10; ++i) session.Step();
+        switch (how) {
+            case How::StopById: c->StopSequence(id); break;
+            case How::DeactivateOwner: obj->SetActive(false); break;
+            case How::DestroyOwner: obj->Destroy(); break;
+            case How::EndSession: session.scheduler().Clear(); break;
+        }
+        for (int i = 0; i < 40; ++i) session.Step();
+        const std::string stop = std::to_string(start + 10 + (how == How::EndSession ? 0 : 1));
+        const std::string begun = std::to_string(start);
+        EXPECT_EQ(log, (std::vector<std::string>{"quick starts at " + begun, "quick ends at " + begun,
+                                                 "quick destroyed at " + begun, "parent goes on at " + begun,
+                                                 "slow starts at " + begun, "parent destroyed at " + stop,
+                                                 "slow destroyed at " + stop}));  // with its parent's frame
+        EXPECT_EQ(session.scheduler().Count(), 0u);
+        if (how != How::DestroyOwner) obj->Destroy();
+        session.Step();
+    }
+}
+
 TEST_F(SessionFixture, DestroyTakesEffectAtTheEndOfTheFrame) {
     GameObject* root = scene->CreateRoot("Root");
     GameObject* child = root->AddChild("Child");

@@ -6,7 +6,7 @@
 #include "game/combat/MonsterLocation.h"
 #include "game/combat/Player.h"
 #include "game/core/Calculations.h"
-#include "game/core/Fader.h"
+#include "game/flow/Fader.h"
 #include "game/core/Globals.h"
 #include "game/core/ObjectLinks.h"
 #include "game/dungeon/Area.h"

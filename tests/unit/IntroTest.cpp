@@ -11,7 +11,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "game/core/Globals.h"
-#include "game/core/Loading.h"
+#include "game/flow/Loading.h"
 #include "game/persistence/LoadSave.h"
 #include "game/ui/Intro.h"
 #include "game/ui/MainMenu.h"

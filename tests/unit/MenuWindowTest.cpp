@@ -40,8 +40,10 @@ struct WindowFixture : ::testing::Test {
         session.RegisterScene(0, "T", [](eng::Scene&) {});
         scene = session.LoadScene(0);
         GameObject* screen = scene->CreateRoot("Screen");
-        behindButton = korvun::ui::MakeButton(screen, "behind", kBehind.x, kBehind.y, 200, 50, "", "gold",
-                                              [this] { ++behindTaps; })->gameObject();
+        behindButton = korvun::ui::MakeButton(screen, "behind",
+                                              {.centre = {kBehind.x, kBehind.y}, .size = {200, 50}, .style = "gold"},
+                                              [this] { ++behindTaps; })
+                           ->gameObject();
         windows = scene->CreateRoot("Windows");
         windows->sortOrder = 10;
     }
@@ -49,7 +51,7 @@ struct WindowFixture : ::testing::Test {
 
     // Built and through its first frame, so hidden and ready.
     MenuWindow* Make(Tween tween, float onStartDisableDelay = 0) {
-        MenuWindow* w = korvun::ui::MakeWindow(windows, "w", 300, 260, tween);
+        MenuWindow* w = korvun::ui::MakeWindow(windows, "w", {.size = {300, 260}, .tween = tween});
         w->OnStartDisableDelay = onStartDisableDelay;
         if (w->MenuWindowRollout) w->MenuWindowRollout->Duration = kRoll;
         session.Step();
@@ -188,7 +190,7 @@ TEST_F(WindowFixture, HidingBeforeAPendingShowEndsLeavesNoTraceOfIt) {
 // ---- Start-up ----
 
 TEST_F(WindowFixture, APanelWithoutStartDelayIsHiddenOnTheFirstFrame) {
-    MenuWindow* w = korvun::ui::MakeWindow(windows, "w", 300, 260, Tween::fadeScale);
+    MenuWindow* w = korvun::ui::MakeWindow(windows, "w", {.size = {300, 260}, .tween = Tween::fadeScale});
     w->content->SetLocalPosition({40, 40, 0});
     EXPECT_TRUE(w->content->activeSelf());
     EXPECT_TRUE(w->fader->activeSelf());

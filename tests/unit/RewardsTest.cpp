@@ -66,11 +66,11 @@ struct RewardsTest : ::testing::Test {
         links->HPIconsText = {hp, hpMax};
         links->strengthIconsText = {strength};
         links->levelIconsText = {level};
-        links->inventoryIcon = korvun::ui::Node(hud, "Inventory", 320, 610, 30, 30);
+        links->inventoryIcon = korvun::ui::Node(hud, "Inventory", {.centre = {320, 610}, .size = {30, 30}});
         tile = korvun::AreaManager::instance->FindLocation(0, 0);
     }
     static korvun::StatText* Stat(eng::GameObject* parent, const std::string& name, float x) {
-        eng::Text* t = korvun::ui::Label(parent, name, x, 20, 60, 20, "", 14);
+        eng::Text* t = korvun::ui::Label(parent, name, {.centre = {x, 20}, .size = {60, 20}, .fontSize = 14});
         auto* s = t->gameObject()->AddComponent<korvun::StatText>();
         s->text = t;
         return s;
@@ -215,8 +215,10 @@ TEST_F(RewardsTest, RefreshDrawsEveryNumberAndTheExperienceBar) {
     ps.gold[0] = 1234;
     ps.exp[0] = 6;
     korvun::Player::instance->expForNextLevel = 24;
-    eng::Text* expText = korvun::ui::Label(rm->gameObject(), "Exp", 180, 60, 100, 20, "", 14);
-    eng::Image* bar = korvun::ui::Fill(rm->gameObject(), "ExpBar", 180, 80, 100, 10, {1, 1, 1, 1});
+    eng::Text* expText =
+        korvun::ui::Label(rm->gameObject(), "Exp", {.centre = {180, 60}, .size = {100, 20}, .fontSize = 14});
+    eng::Image* bar = korvun::ui::Fill(rm->gameObject(), "ExpBar",
+                                       {.centre = {180, 80}, .size = {100, 10}, .color = korvun::palette::white});
     korvun::ObjectLinks::instance->expStatText = expText;
     korvun::ObjectLinks::instance->expStatProgressBar = bar;
     rm->RefreshAll(false);

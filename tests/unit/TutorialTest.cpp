@@ -12,7 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Session.h"
 #include "engine/time/Time.h"
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 #include "game/core/Globals.h"
 #include "game/dungeon/AreaManager.h"
 #include "game/dungeon/Location.h"

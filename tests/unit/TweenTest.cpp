@@ -24,6 +24,9 @@
 #include "game/anim/Shake.h"
 #include "game/anim/TransformShake.h"
 #include "game/anim/TweenColor.h"
+#include "game/anim/TweenStep.h"
+#include "game/dungeon/VerticalMoveToLocation.h"
+#include "game/ui/MenuMoveTo.h"
 #include "TestSupport.h"
 
 namespace {
@@ -68,6 +71,64 @@ eng::ParticleSystem* Burst(GameObject* o, int count, float life) {
     ps->duration = 0.1f;
     ps->startLifetime = {life, life};
     return ps;
+}
+
+// --- The shared clock: its end, and no duration -------------------------------------------
+
+TEST(TweenStepTest, PassesTheEndOnlyBeyondOneAndAtOnceWithoutDuration) {
+    struct Case {
+        float t, duration, dt;
+        bool ended;
+        float after;  // t afterwards; NAN: just past 1
+    };
+    const Case cases[] = {
+        {0, 1, 0.25f, false, 0.25f},
+        {0.75f, 1, 0.25f, false, 1},  // reaching 1 is not passing it
+        {0.8f, 1, 0.25f, true, 1.05f},
+        {0, 0.5f, 0, false, 0},       // time stands still
+        {0, 0, 1.0f / 60, true, NAN},
+        {0, 0, 0, true, NAN},         // no duration ends even while time stands still
+        {0.3f, -1, 1.0f / 60, true, NAN},
+        {3, 0, 0, true, 3},           // already past: stays where it is
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "t " << c.t << " duration " << c.duration << " dt " << c.dt);
+        float t = c.t;
+        EXPECT_EQ(TweenStep(t, c.duration, c.dt), c.ended);
+        if (std::isnan(c.after)) {
+            EXPECT_GT(t, 1);
+            EXPECT_NEAR(t, 1, 1e-6);
+        } else {
+            EXPECT_FLOAT_EQ(t, c.after);
+        }
+        EXPECT_EQ(TweenPast(t), c.ended);
+    }
+    EXPECT_TRUE(TweenInstant(0));
+    EXPECT_TRUE(TweenInstant(-0.1f));
+    EXPECT_FALSE(TweenInstant(0.01f));
+}
+
+TEST_F(TweenTest, TweensThatLoseTheirDurationWhileRunningSnapToTheirEnd) {
+    // The clock divides by the duration; with none left (and time standing still) a tween
+    // must still end on its end state instead of running on with a broken progress.
+    eng::Time::timeScale = 0;
+    GameObject* grid = Root("Grid");
+    auto* v = grid->AddComponent<VerticalMoveToLocation>();
+    v->rt = grid;
+    v->Go(nullptr, 120);
+    v->duration = 0;
+    GameObject* panel = Root("Panel");
+    auto* m = panel->AddComponent<MenuMoveTo>();
+    m->onScreenPos = {0, 0};
+    m->offScreenPos = {0, -640};
+    m->duration = 0.3f;
+    m->Go(true);
+    m->duration = 0;
+    const int frames = StepUntil([&] { return !v->enabled() && !m->enabled(); }, 10);
+    eng::Time::timeScale = 1;
+    EXPECT_GE(frames, 0);
+    EXPECT_NEAR(grid->position().y, v->destPos.y, kEps);
+    ExpectNear(panel->localPosition(), {0, 0, 0});
 }
 
 // --- Every tween with no time to run ends inside Go, callback included ---------------------

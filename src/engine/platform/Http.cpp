@@ -1,85 +1,38 @@
 #include "engine/platform/Http.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
+#include <utility>
 #include <vector>
 
+#include "engine/platform/HttpTransport.h"
 #include "engine/platform/Log.h"
-
-#ifndef KORVUN_VERSION
-#define KORVUN_VERSION "0"
-#endif
+#include "engine/platform/Platform.h"
 
 namespace eng {
 
 namespace {
 
-constexpr long kConnectTimeoutSeconds = 10;
-constexpr long kTotalTimeoutSeconds = 30;
-constexpr long kMaxRedirects = 5;
-
-struct Transfer {
+struct Pending {
+    uint64_t id = 0;
     std::shared_ptr<HttpRequest> request;
     Http::Completion completion;
     std::string host;  // the only part of the address that goes to the log
-    size_t maxBytes = 0;
-    bool overCap = false;
-    CURL* easy = nullptr;
-    char errorText[CURL_ERROR_SIZE] = {};
+    bool refused = false;
+    bool cancelled = false;
 };
 
-// One multi handle for the whole process; libcurl is set up on the first real request only, so
-// runs that never go online never touch it.
-struct Backend {
-    bool curlReady = false;
-    bool curlFailed = false;
-    CURLM* multi = nullptr;
-    std::vector<std::unique_ptr<Transfer>> active;   // inside the multi handle
-    std::vector<std::unique_ptr<Transfer>> refused;  // fail on the next poll, never seen by libcurl
+struct Requests {
+    uint64_t nextId = 1;
+    std::vector<Pending> active;     // with the transport, or refused and reported next poll
+    std::vector<Pending> reporting;  // finished, completions being run by Poll
     unsigned cancelCount = 0;
     bool polling = false;
-
-    bool EnsureCurl() {
-        if (curlReady) return true;
-        if (curlFailed) return false;
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-            Log::Error("http: libcurl did not initialise; web requests are off");
-            curlFailed = true;
-            return false;
-        }
-        multi = curl_multi_init();
-        if (multi == nullptr) {
-            Log::Error("http: no libcurl multi handle; web requests are off");
-            curl_global_cleanup();
-            curlFailed = true;
-            return false;
-        }
-        curlReady = true;
-        return true;
-    }
-
-    void Drop(Transfer& t) {
-        if (t.easy == nullptr) return;
-        curl_multi_remove_handle(multi, t.easy);
-        curl_easy_cleanup(t.easy);
-        t.easy = nullptr;
-    }
-
-    ~Backend() {
-        for (auto& t : active) Drop(*t);
-        active.clear();
-        if (curlReady) {
-            curl_multi_cleanup(multi);
-            curl_global_cleanup();
-        }
-    }
 };
 
-Backend& State() {
-    static Backend backend;
-    return backend;
+Requests& State() {
+    static Requests requests;
+    return requests;
 }
 
 bool StartsWithNoCase(const std::string& s, const char* prefix) {
@@ -120,164 +73,143 @@ std::string RefusalOf(const std::string& url, const std::string& host) {
     return {};
 }
 
-size_t OnBody(char* data, size_t size, size_t count, void* user) {
-    auto* t = static_cast<Transfer*>(user);
-    size_t n = size * count;
-    std::string& body = t->request->body;
-    if (n > t->maxBytes - body.size()) {
-        t->overCap = true;
-        return 0;  // anything but n aborts the transfer
-    }
-    body.append(data, n);
-    return n;
-}
-
-CURL* MakeEasy(Transfer& t) {
-    CURL* easy = curl_easy_init();
-    if (easy == nullptr) return nullptr;
-    static const std::string userAgent = std::string("SagaOfKorvun/") + KORVUN_VERSION;
-    bool ok = true;
-    auto set = [&](CURLcode c) { ok = ok && c == CURLE_OK; };
-    set(curl_easy_setopt(easy, CURLOPT_URL, t.request->url.c_str()));
-    set(curl_easy_setopt(easy, CURLOPT_PRIVATE, static_cast<void*>(&t)));
-    set(curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorText));
-    set(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https"));
-    set(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https"));
-    set(curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L));
-    set(curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects));
-    set(curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds));
-    set(curl_easy_setopt(easy, CURLOPT_TIMEOUT, kTotalTimeoutSeconds));
-    set(curl_easy_setopt(easy, CURLOPT_USERAGENT, userAgent.c_str()));
-    set(curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody));
-    set(curl_easy_setopt(easy, CURLOPT_WRITEDATA, static_cast<void*>(&t)));
-    // A declared length over the cap stops the transfer before any body arrives.
-    set(curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.maxBytes)));
-    // Compressed answers are welcome; the cap counts the unpacked bytes.
-    set(curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, ""));
-    set(curl_easy_setopt(easy, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_IGNORED)));
-    if (!ok) {
-        curl_easy_cleanup(easy);
-        return nullptr;
-    }
-    return easy;
-}
-
-// Fills in the outcome of a transfer libcurl has finished with.
-void Finish(Transfer& t, CURLcode code) {
-    HttpRequest& r = *t.request;
-    long status = 0;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
-    r.status = status;
-    if (t.overCap || code == CURLE_FILESIZE_EXCEEDED) {
-        r.result = HttpRequest::Result::ProtocolError;
-        r.error = "answer over " + std::to_string(t.maxBytes) + " bytes";
-    } else if (code != CURLE_OK) {
-        r.result = HttpRequest::Result::ConnectionError;
-        r.error = t.errorText[0] != '\0' ? std::string(t.errorText) : std::string(curl_easy_strerror(code));
-    } else if (status >= 400) {
-        r.result = HttpRequest::Result::ProtocolError;
-        r.error = "HTTP status " + std::to_string(status);
-    } else {
-        r.result = HttpRequest::Result::Success;
-    }
-    if (r.result != HttpRequest::Result::Success) r.body.clear();  // a failed answer is never used
-}
-
-void Report(const Transfer& t) {
-    const HttpRequest& r = *t.request;
+void Report(const Pending& p) {
+    const HttpRequest& r = *p.request;
     if (r.result == HttpRequest::Result::Success) {
-        Log::Info("http: %s answered %ld (%zu bytes)", t.host.c_str(), r.status, r.body.size());
+        Log::Info("http: %s answered %ld (%zu bytes)", p.host.c_str(), r.status, r.body.size());
     } else {
-        Log::Warn("http: request to %s failed: %s", t.host.empty() ? "(no host)" : t.host.c_str(), r.error.c_str());
+        Log::Warn("http: request to %s failed: %s", p.host.empty() ? "(no host)" : p.host.c_str(), r.error.c_str());
     }
+}
+
+void MarkCancelled(HttpRequest& r) {
+    if (r.done()) return;
+    r.result = HttpRequest::Result::ConnectionError;
+    r.error = "cancelled";
+    r.body.clear();
 }
 
 }  // namespace
 
-std::shared_ptr<HttpRequest> Http::Get(const std::string& url, size_t maxBytes, Completion completion) {
-    Backend& b = State();
-    auto t = std::make_unique<Transfer>();
-    t->request = std::make_shared<HttpRequest>();
-    t->request->url = url;
-    t->completion = std::move(completion);
-    t->maxBytes = maxBytes;
-    t->host = HostOf(url);
-    std::shared_ptr<HttpRequest> request = t->request;
+HttpHandle::HttpHandle(HttpHandle&& other) noexcept
+    : id_(std::exchange(other.id_, 0)), request_(std::move(other.request_)) {}
 
-    std::string refusal = RefusalOf(url, t->host);
-    if (refusal.empty() && !b.EnsureCurl()) refusal = "web requests are off";
-    if (refusal.empty()) {
-        t->easy = MakeEasy(*t);
-        if (t->easy == nullptr) {
-            refusal = "libcurl refused the request settings";
-        } else if (curl_multi_add_handle(b.multi, t->easy) != CURLM_OK) {
-            curl_easy_cleanup(t->easy);
-            t->easy = nullptr;
-            refusal = "libcurl refused the transfer";
-        }
+HttpHandle& HttpHandle::operator=(HttpHandle&& other) noexcept {
+    if (this != &other) {
+        Cancel();
+        id_ = std::exchange(other.id_, 0);
+        request_ = std::move(other.request_);
     }
+    return *this;
+}
+
+HttpHandle::~HttpHandle() { Cancel(); }
+
+void HttpHandle::Cancel() {
+    if (id_ != 0) Http::Cancel(std::exchange(id_, 0));
+}
+
+HttpHandle Http::Get(const std::string& url, size_t maxBytes, Completion completion) {
+    Requests& s = State();
+    Pending p;
+    p.id = s.nextId++;
+    p.request = std::make_shared<HttpRequest>();
+    p.request->url = url;
+    p.completion = std::move(completion);
+    p.host = HostOf(url);
+
+    std::string refusal = RefusalOf(url, p.host);
+    HttpTransport* transport = Platform::Current().http;
+    if (refusal.empty() && !transport) refusal = "web requests are off";
+    if (refusal.empty() && !transport->Start(p.id, url, maxBytes, refusal) && refusal.empty())
+        refusal = "the transport refused it";
     if (!refusal.empty()) {
-        t->request->error = refusal;
-        b.refused.push_back(std::move(t));
-    } else {
-        b.active.push_back(std::move(t));
+        p.request->error = refusal;
+        p.refused = true;
     }
-    return request;
+    HttpHandle handle(p.id, p.request);
+    s.active.push_back(std::move(p));
+    return handle;
 }
 
 void Http::Poll() {
-    Backend& b = State();
-    if (b.polling) return;  // a completion that polls again would run completions out of order
-    std::vector<std::unique_ptr<Transfer>> finished;
-    finished.swap(b.refused);
-    for (auto& t : finished) t->request->result = HttpRequest::Result::ConnectionError;
-
-    if (b.curlReady && !b.active.empty()) {
-        int running = 0;
-        CURLMcode mc = curl_multi_perform(b.multi, &running);
-        if (mc != CURLM_OK) Log::Warn("http: curl_multi_perform: %s", curl_multi_strerror(mc));
-        int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(b.multi, &left)) {
-            if (msg->msg != CURLMSG_DONE) continue;
-            CURL* easy = msg->easy_handle;
-            CURLcode code = msg->data.result;
-            auto it = std::find_if(b.active.begin(), b.active.end(), [&](const auto& t) { return t->easy == easy; });
-            if (it == b.active.end()) continue;
-            Finish(**it, code);
-            b.Drop(**it);
+    Requests& s = State();
+    if (s.polling) return;  // a completion that polls again would run completions out of order
+    std::vector<Pending> finished;
+    for (auto it = s.active.begin(); it != s.active.end();) {
+        if (it->refused) {
+            it->request->result = HttpRequest::Result::ConnectionError;
             finished.push_back(std::move(*it));
-            b.active.erase(it);
+            it = s.active.erase(it);
+        } else {
+            ++it;
         }
     }
-
-    // Completions may start new requests; those go to the next poll. A CancelAll from inside a
-    // completion drops the ones not yet reported too.
-    b.polling = true;
-    unsigned cancelsBefore = b.cancelCount;
-    for (auto& t : finished) {
-        if (b.cancelCount != cancelsBefore) break;
-        Report(*t);
-        if (t->completion) t->completion(*t->request);
+    HttpTransport* transport = Platform::Current().http;
+    if (transport && !s.active.empty()) {
+        std::vector<HttpTransport::Outcome> outcomes;
+        transport->Poll(outcomes);
+        for (HttpTransport::Outcome& o : outcomes) {
+            auto it = std::find_if(s.active.begin(), s.active.end(), [&](const Pending& p) { return p.id == o.id; });
+            if (it == s.active.end()) continue;
+            HttpRequest& r = *it->request;
+            r.status = o.status;
+            r.error = std::move(o.error);
+            r.body = o.result == HttpRequest::Result::Success ? std::move(o.body) : std::string();
+            r.result = o.result == HttpRequest::Result::InProgress ? HttpRequest::Result::ConnectionError : o.result;
+            finished.push_back(std::move(*it));
+            s.active.erase(it);
+        }
     }
-    b.polling = false;
+    if (finished.empty()) return;
+
+    // Completions may start new requests; those go to the next poll. A completion may also end
+    // other requests (their handles die with it): those are skipped. A CancelAll from inside a
+    // completion drops the ones not yet reported too.
+    s.polling = true;
+    s.reporting = std::move(finished);
+    const unsigned cancelsBefore = s.cancelCount;
+    for (size_t i = 0; i < s.reporting.size() && s.cancelCount == cancelsBefore; ++i) {
+        if (s.reporting[i].cancelled) continue;
+        Report(s.reporting[i]);
+        // Moved out first: the completion may destroy its own handle while it runs.
+        Completion completion = std::move(s.reporting[i].completion);
+        std::shared_ptr<HttpRequest> request = s.reporting[i].request;
+        if (completion) completion(*request);
+    }
+    s.reporting.clear();
+    s.polling = false;
+}
+
+void Http::Cancel(uint64_t id) {
+    Requests& s = State();
+    for (Pending& p : s.reporting) {
+        if (p.id != id) continue;
+        p.cancelled = true;
+        p.completion = nullptr;
+    }
+    auto it = std::find_if(s.active.begin(), s.active.end(), [&](const Pending& p) { return p.id == id; });
+    if (it == s.active.end()) return;
+    if (HttpTransport* transport = Platform::Current().http; transport && !it->refused) transport->Cancel(id);
+    MarkCancelled(*it->request);
+    s.active.erase(it);
 }
 
 void Http::CancelAll() {
-    Backend& b = State();
-    ++b.cancelCount;
-    auto cancel = [&](std::vector<std::unique_ptr<Transfer>>& list) {
-        for (auto& t : list) {
-            b.Drop(*t);
-            if (!t->request->done()) {
-                t->request->result = HttpRequest::Result::ConnectionError;
-                t->request->error = "cancelled";
-                t->request->body.clear();
-            }
-        }
-        list.clear();
-    };
-    cancel(b.active);
-    cancel(b.refused);
+    Requests& s = State();
+    ++s.cancelCount;
+    HttpTransport* transport = Platform::Current().http;
+    for (Pending& p : s.active) {
+        if (!p.refused && transport) transport->Cancel(p.id);
+        MarkCancelled(*p.request);
+    }
+    s.active.clear();
+    for (Pending& p : s.reporting) {
+        p.cancelled = true;
+        p.completion = nullptr;
+    }
 }
+
+size_t Http::ActiveCount() { return State().active.size(); }
 
 }  // namespace eng

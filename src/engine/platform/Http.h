@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,20 +18,53 @@ struct HttpRequest {
     bool done() const { return result != Result::InProgress; }
 };
 
-// Web requests: http and https only, polled once per frame on the main thread.
+// Owns one request. Destroying the handle (or Cancel) ends the transfer and drops its
+// completion, so a completion never runs after whatever holds the handle is gone.
+class HttpHandle {
+public:
+    HttpHandle() = default;
+    HttpHandle(HttpHandle&& other) noexcept;
+    HttpHandle& operator=(HttpHandle&& other) noexcept;
+    HttpHandle(const HttpHandle&) = delete;
+    HttpHandle& operator=(const HttpHandle&) = delete;
+    ~HttpHandle();
+
+    explicit operator bool() const { return request_ != nullptr; }
+    bool done() const { return request_ && request_->done(); }
+    const HttpRequest& operator*() const { return *request_; }
+    const HttpRequest* operator->() const { return request_.get(); }
+    // Ends the request now; unless it had finished it reads as a cancelled ConnectionError.
+    void Cancel();
+
+private:
+    friend class Http;
+    HttpHandle(uint64_t id, std::shared_ptr<HttpRequest> request) : id_(id), request_(std::move(request)) {}
+    uint64_t id_ = 0;
+    std::shared_ptr<HttpRequest> request_;
+};
+
+// Web requests: http and https only, polled once per frame on the main thread. The platform's
+// transport moves the bytes; without one every request fails.
 class Http {
 public:
     using Completion = std::function<void(const HttpRequest&)>;
     static constexpr size_t kFeedMaxBytes = 256 * 1024;         // a text feed or marker file
     static constexpr size_t kPictureMaxBytes = 2 * 1024 * 1024;  // a PNG picture
     // Starts a GET; the completion runs once, from a later Poll, also when the address is empty or
-    // refused (ConnectionError). maxBytes caps the body: a longer answer fails.
-    static std::shared_ptr<HttpRequest> Get(const std::string& url, size_t maxBytes, Completion completion);
+    // refused (ConnectionError), as long as the handle lives. maxBytes caps the body: a longer
+    // answer fails.
+    [[nodiscard]] static HttpHandle Get(const std::string& url, size_t maxBytes, Completion completion);
     // Advances the transfers and runs the completions of the finished ones.
     static void Poll();
     // Drops every transfer without calling its completion (scene teardown, tests); a request still
     // held elsewhere ends as a ConnectionError, so nobody waits on it for ever.
     static void CancelAll();
+    // Requests started and not yet finished or cancelled.
+    static size_t ActiveCount();
+
+private:
+    friend class HttpHandle;
+    static void Cancel(uint64_t id);
 };
 
 }  // namespace eng

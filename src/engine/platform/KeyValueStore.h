@@ -1,25 +1,23 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <map>
+#include <memory>
 #include <set>
 #include <string>
-#include <variant>
 #include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
+#include "engine/platform/StoreBackend.h"
 
 namespace eng {
 
-// The game's persistent preferences: 32-bit integers and strings by key, in one SQLite table
-// (<dir>/prefs.sqlite3). Everything is cached at open; writes stay in memory until Flush.
+// The game's persistent preferences: 32-bit integers and strings by key. Everything is cached
+// at open; writes stay in memory until Flush hands them to the store back end in one batch.
 class KeyValueStore {
 public:
-    // Opens (creating) the store in a directory. Never throws; on any failure it logs and works
-    // in memory. A damaged file is moved aside and replaced by the last good copy, if any.
+    // Opens the store of a directory through the platform's back end. Never throws; without a
+    // back end, or one that can keep nothing, it logs and works in memory.
     explicit KeyValueStore(const std::string& directory);
+    explicit KeyValueStore(std::unique_ptr<StoreBackend> backend);
     // Does not flush: unflushed writes are lost, as a killed process would lose them.
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
@@ -45,35 +43,20 @@ public:
     // Keys changed since the last flush, plus one for a pending DeleteAll.
     size_t PendingCount() const;
     const std::string& path() const { return path_; }
-    bool persistent() const { return db_ != nullptr; }
-
-    // Optional: told the path a damaged file was moved aside to.
-    static inline std::function<void(const std::string&)> onCorrupt;
+    bool persistent() const { return backend_ != nullptr; }
+    // Brings the back end's last good copy up to date; called once the first frame is shown,
+    // so start-up never waits on it.
+    void Backup();
 
 private:
-    using Value = std::variant<int32_t, std::string>;
-    enum class OpenResult { Ok, Bad, Unavailable };
+    using Value = StoreBackend::Value;
+    void Load();
 
-    void Open(const std::string& directory);
-    OpenResult TryOpen(std::string& why);
-    void Close();
-    void MoveAside(const std::string& why);
-    bool RestoreFromBackup();
-    void WriteBackup();
-
-    std::string directory_;
+    std::unique_ptr<StoreBackend> backend_;
     std::string path_;
-    sqlite3* db_ = nullptr;
-    sqlite3_stmt* begin_ = nullptr;
-    sqlite3_stmt* commit_ = nullptr;
-    sqlite3_stmt* rollback_ = nullptr;
-    sqlite3_stmt* upsert_ = nullptr;
-    sqlite3_stmt* erase_ = nullptr;
-    sqlite3_stmt* clear_ = nullptr;
-
-    std::map<std::string, Value> values_;  // what readers see, pending writes included
-    std::set<std::string> dirty_;          // keys to write from values_ (absent there: delete)
-    bool clearPending_ = false;            // a DeleteAll precedes the dirty keys
+    StoreBackend::Values values_;  // what readers see, pending writes included
+    std::set<std::string> dirty_;  // keys to write from values_ (absent there: delete)
+    bool clearPending_ = false;    // a DeleteAll precedes the dirty keys
 };
 
 }  // namespace eng

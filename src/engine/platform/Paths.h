@@ -3,13 +3,10 @@
 
 namespace eng {
 
-// Where the program's read-only data lives.
+// Where the program's read-only data lives; the platform finds it at start.
 class Paths {
 public:
     static inline std::string dataDir;
-    // The data beside the installed binary (../share/korvun), else the build tree's.
-    static std::string FindDataDir(const std::string& installRelative, const std::string& sourceDir);
-    static std::string ExecutableDir();
 };
 
 }  // namespace eng

@@ -1,13 +1,10 @@
 #include "engine/platform/UrlOpener.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cctype>
 
+#include "engine/platform/LinkOpener.h"
 #include "engine/platform/Log.h"
-
-extern char** environ;
+#include "engine/platform/Platform.h"
 
 namespace eng {
 
@@ -37,17 +34,12 @@ bool UrlOpener::Open(const std::string& url) {
     }
     lastOpened = url;
     if (!enabled) return true;
-    // An argument vector and no shell: the address cannot become a command.
-    const char* argv[] = {"xdg-open", url.c_str(), nullptr};
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ);
-    if (rc != 0) {
-        Log::Warn("xdg-open could not be started");
+    LinkOpener* opener = Platform::Current().links;
+    if (!opener) {
+        Log::Warn("this platform opens no links");
         return false;
     }
-    // Reap it in the background so no zombie is left.
-    waitpid(pid, nullptr, WNOHANG);
-    return true;
+    return opener->Open(url);
 }
 
 }  // namespace eng

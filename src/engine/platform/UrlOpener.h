@@ -3,7 +3,8 @@
 
 namespace eng {
 
-// Opens a web address in the system browser, if it is a plain absolute http(s) address.
+// Opens a web address in the system browser, if it is a plain absolute http(s) address; the
+// platform's link opener does the opening.
 class UrlOpener {
 public:
     static bool IsSafe(const std::string& url);

@@ -28,10 +28,10 @@ inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     bool operator==(const Color&) const = default;
-    static Color Hex(uint32_t rgb, float alpha = 1.0f) {
+    static constexpr Color Hex(uint32_t rgb, float alpha = 1.0f) {
         return {((rgb >> 16) & 0xff) / 255.0f, ((rgb >> 8) & 0xff) / 255.0f, (rgb & 0xff) / 255.0f, alpha};
     }
-    Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
+    constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
 };
 
 // Axis-aligned rectangle in canvas units: x, y of the top-left corner, y grows downwards.

@@ -9,6 +9,12 @@ namespace eng {
 namespace {
 // Waits are counted down in float frame steps; this absorbs their rounding.
 constexpr float kWaitEpsilon = 1e-5f;
+
+// The innermost child of a chain of awaited sequences: the one whose wait counts.
+Sequence::Handle Leaf(Sequence::Handle h) {
+    while (h.promise().child) h = h.promise().child;
+    return h;
+}
 }  // namespace
 
 Scheduler::~Scheduler() { Clear(); }
@@ -30,15 +36,24 @@ uint64_t Scheduler::Start(Component* owner, Sequence seq) {
 }
 
 void Scheduler::Resume(size_t index) {
-    Sequence::Handle h = entries_[index].handle;
+    const Sequence::Handle root = entries_[index].handle;
+    Sequence::Handle h = Leaf(root);
     entries_[index].running = true;
     ++depth_;
     h.resume();
+    // A child that ended hands on to its parent at once, unless the whole chain was stopped
+    // meanwhile. (The vector may grow while a sequence runs, so it is indexed afresh.)
+    while (h != root && h.done() && !entries_[index].cancelled) {
+        const Sequence::Handle parent = h.promise().parent;
+        parent.promise().child = {};
+        h.destroy();
+        h = parent;
+        h.resume();
+    }
     --depth_;
-    // The vector may have grown while the sequence ran.
     Entry& e = entries_[index];
     e.running = false;
-    if (h.done()) e.done = true;
+    if (root.done()) e.done = true;
 }
 
 void Scheduler::Stop(uint64_t id) {
@@ -69,7 +84,7 @@ void Scheduler::Tick() {
     for (size_t i = 0; i < n; ++i) {
         Entry& e = entries_[i];
         if (e.cancelled || e.done || e.running || e.startFrame == Time::frameCount) continue;
-        WaitState& w = e.handle.promise().wait;
+        WaitState& w = Leaf(e.handle).promise().wait;
         bool ready = false;
         switch (w.kind) {
             case WaitState::Kind::Frame: ready = true; break;

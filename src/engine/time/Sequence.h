@@ -22,15 +22,49 @@ struct WaitState {
 // component's StartSequence runs it at once up to its first wait.
 class Sequence {
 public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
     struct promise_type {
         WaitState wait;
-        Sequence get_return_object() { return Sequence{std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        // While this sequence awaits a child, it owns it: destroying this frame destroys the child.
+        Handle child{};
+        Handle parent{};
+        promise_type() = default;
+        promise_type(const promise_type&) = delete;
+        promise_type& operator=(const promise_type&) = delete;
+        ~promise_type() {
+            if (child) child.destroy();
+        }
+        Sequence get_return_object() { return Sequence{Handle::from_promise(*this)}; }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+
+    // `co_await Child(...)` inside a sequence: the child runs at once up to its first wait,
+    // and the parent goes on in the frame the child ends. The parent owns the child, so
+    // stopping the parent (or its owner) stops the child with it.
+    struct ChildAwaiter {
+        Handle child;
+        bool await_ready() const noexcept { return !child || child.done(); }
+        bool await_suspend(Handle parent) {
+            parent.promise().child = std::exchange(child, {});
+            Handle c = parent.promise().child;
+            c.promise().parent = parent;
+            c.resume();
+            if (!c.done()) return true;
+            // Ended without waiting: the parent goes straight on.
+            parent.promise().child = {};
+            c.destroy();
+            return false;
+        }
+        void await_resume() const noexcept {}
+        ~ChildAwaiter() {
+            if (child) child.destroy();
+        }
+    };
+    ChildAwaiter operator co_await() && { return ChildAwaiter{Release()}; }
 
     Sequence() = default;
     explicit Sequence(Handle h) : handle_(h) {}
@@ -67,7 +101,8 @@ inline WaitAwaiter WaitReal(float seconds) { return {{WaitState::Kind::Real, sec
 inline WaitAwaiter NextFrame() { return {{WaitState::Kind::Frame, 0, {}}}; }
 inline WaitAwaiter Until(std::function<bool()> pred) { return {{WaitState::Kind::Predicate, 0, std::move(pred)}}; }
 
-// Runs every live sequence once per frame, after the components' Update.
+// Runs every live sequence once per frame, after the components' Update. A sequence that
+// awaits a child waits for what its innermost child waits for.
 class Scheduler {
 public:
     ~Scheduler();

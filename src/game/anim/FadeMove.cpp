@@ -1,4 +1,5 @@
 #include "game/anim/FadeMove.h"
+#include "game/anim/TweenStep.h"
 
 #include "game/anim/FadeTargets.h"
 
@@ -37,7 +38,7 @@ void FadeMove::Go(bool _show) {
     Apply();
     if (controlGO) controlGO->SetActive(true);
     t = 0;
-    if (duration <= 0) {
+    if (TweenInstant(duration)) {
         Finish();
         return;
     }
@@ -45,10 +46,10 @@ void FadeMove::Go(bool _show) {
 }
 
 void FadeMove::Update() {
-    t += eng::Time::deltaTime / duration;
+    const bool end = TweenStep(t, duration);
     lerpValue = showing ? t : 1 - t;
     Apply();
-    if (t > 1) Finish();
+    if (end) Finish();
 }
 
 void FadeMove::Finish() {

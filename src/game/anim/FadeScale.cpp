@@ -1,4 +1,5 @@
 #include "game/anim/FadeScale.h"
+#include "game/anim/TweenStep.h"
 
 #include "game/anim/FadeTargets.h"
 
@@ -39,7 +40,7 @@ void FadeScale::Go(bool _show, FinishedFadeScale _callback) {
     Apply();
     if (contents) contents->SetActive(true);
     t = 0;
-    if (duration <= 0) {
+    if (TweenInstant(duration)) {
         Finish();
         return;
     }
@@ -47,10 +48,10 @@ void FadeScale::Go(bool _show, FinishedFadeScale _callback) {
 }
 
 void FadeScale::Update() {
-    t += eng::Time::deltaTime / duration;
+    const bool end = TweenStep(t, duration);
     lerpValue = showing ? t : 1 - t;
     Apply();
-    if (t > 1) Finish();
+    if (end) Finish();
 }
 
 void FadeScale::Finish() {

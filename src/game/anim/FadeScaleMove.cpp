@@ -1,4 +1,5 @@
 #include "game/anim/FadeScaleMove.h"
+#include "game/anim/TweenStep.h"
 
 #include "game/anim/FadeTargets.h"
 
@@ -48,7 +49,7 @@ void FadeScaleMove::Go(bool _show, eng::Vec3 _destPos, bool _MoveToDestOnHide, C
     SetAlpha(lerpValue);
     if (controlGO) controlGO->SetActive(true);
     t = 0;
-    if (duration <= 0) {
+    if (TweenInstant(duration)) {
         Finish();
         return;
     }
@@ -56,7 +57,7 @@ void FadeScaleMove::Go(bool _show, eng::Vec3 _destPos, bool _MoveToDestOnHide, C
 }
 
 void FadeScaleMove::Update() {
-    t += eng::Time::deltaTime / duration;
+    const bool end = TweenStep(t, duration);
     lerpValue = showing ? t : 1 - t;
     // The path runs forwards in both directions; only the curves play backwards when hiding.
     eng::Vec3 base = eng::Lerp(origPos, destPos, eng::Clamp01(t));
@@ -64,7 +65,7 @@ void FadeScaleMove::Update() {
     Target()->SetLocalPosition(pos);
     SetAlpha(lerpValue);
     SetScale(scaleCurve.Evaluate(lerpValue));
-    if (t > 1) Finish();
+    if (end) Finish();
 }
 
 void FadeScaleMove::Finish() {

@@ -1,4 +1,5 @@
 #include "game/anim/Move.h"
+#include "game/anim/TweenStep.h"
 
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
@@ -28,7 +29,7 @@ void Move::Go(bool _show, float _duration) {
         startPos = origPos;
         endPos = here;
     }
-    if (duration <= 0) {
+    if (TweenInstant(duration)) {
         Snap();
         return;
     }
@@ -40,12 +41,12 @@ void Move::Go(bool _show, float _duration) {
 
 void Move::Update() {
     lerpValue = show ? t : 1 - t;
-    t += eng::Time::deltaTime / duration;
+    const bool end = TweenStep(t, duration);
     const eng::Vec3 here = gameObject()->localPosition();
     pos = {startPos.x + motionCurveX.Evaluate(lerpValue) * deltaX, startPos.y + motionCurveY.Evaluate(lerpValue) * deltaY,
            here.z};
     gameObject()->SetLocalPosition(pos);
-    if (t > 1) Snap();
+    if (end) Snap();
 }
 
 }  // namespace korvun

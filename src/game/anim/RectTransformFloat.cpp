@@ -1,4 +1,5 @@
 #include "game/anim/RectTransformFloat.h"
+#include "game/anim/TweenStep.h"
 
 #include "engine/scene/GameObject.h"
 #include "engine/time/Random.h"
@@ -43,10 +44,10 @@ void RectTransformFloat::Update() {
             coolDown -= dt;
             return;
         }
-        t += dt / durationRot;
+        const bool end = TweenStep(t, durationRot, dt);
         rot = rotationCurve.Evaluate(t);
         Target()->SetLocalRotation(rot);
-        if (t > 1) {
+        if (end) {
             rot = 0;
             Target()->SetLocalRotation(0);
             coolDown = eng::LookRandom::Range(1.5f, 5.5f);

@@ -1,4 +1,5 @@
 #include "game/anim/Shake.h"
+#include "game/anim/TweenStep.h"
 
 #include <cmath>
 #include <numbers>
@@ -29,7 +30,7 @@ void Shake::Go() {
     }
     shaking_ = true;
     t = 0;
-    if (time <= 0) {
+    if (TweenInstant(time)) {
         Restore();
         return;
     }

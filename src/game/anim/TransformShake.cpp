@@ -1,4 +1,5 @@
 #include "game/anim/TransformShake.h"
+#include "game/anim/TweenStep.h"
 
 #include "engine/scene/GameObject.h"
 #include "engine/time/Random.h"
@@ -20,7 +21,7 @@ void TransformShake::Go() {
     shaking_ = true;
     t = 0;
     modifiedStrength = strength;
-    if (time <= 0) {
+    if (TweenInstant(time)) {
         Restore();
         return;
     }

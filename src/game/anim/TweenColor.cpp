@@ -1,4 +1,5 @@
 #include "game/anim/TweenColor.h"
+#include "game/anim/TweenStep.h"
 
 #include "engine/gfx/Image.h"
 #include "engine/gfx/Text.h"
@@ -31,7 +32,7 @@ void TweenColor::StartLeg(int leg) {
     endingColor = leg == 1 ? endColor : startColor;
     Apply(startingColor);
     t = 0;
-    if (duration <= 0) {
+    if (TweenInstant(duration)) {
         Finish();
         return;
     }
@@ -39,11 +40,11 @@ void TweenColor::StartLeg(int leg) {
 }
 
 void TweenColor::Update() {
-    t += eng::Time::deltaTime / duration;
+    const bool end = TweenStep(t, duration);
     const float k = eng::Clamp01(t);
     Apply({eng::Lerp(startingColor.r, endingColor.r, k), eng::Lerp(startingColor.g, endingColor.g, k),
            eng::Lerp(startingColor.b, endingColor.b, k), eng::Lerp(startingColor.a, endingColor.a, k)});
-    if (t > 1) Finish();
+    if (end) Finish();
 }
 
 void TweenColor::Finish() {

@@ -8,7 +8,7 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
 #include "game/combat/Player.h"
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 #include "game/core/Globals.h"
 #include "game/core/Helpers.h"
 #include "game/core/ObjectLinks.h"

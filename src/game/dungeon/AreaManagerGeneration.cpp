@@ -7,7 +7,7 @@
 #include "game/combat/MonsterLocation.h"
 #include "game/combat/MonstersManager.h"
 #include "game/combat/EncountersManager.h"
-#include "game/core/Fader.h"
+#include "game/flow/Fader.h"
 #include "game/core/Globals.h"
 #include "game/dungeon/Area.h"
 #include "game/dungeon/AreaManager.h"

@@ -1,4 +1,5 @@
 #include "game/dungeon/OpenDoorEffect.h"
+#include "game/anim/TweenStep.h"
 
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
@@ -49,8 +50,7 @@ void OpenDoorEffect::Update() {
     alpha = phase == 1 ? k : 1 - k;
     col.a = alpha;
     if (SpriteRenderer) SpriteRenderer->SetColor(col);
-    t += eng::Time::deltaTime / duration;
-    if (t > 1) {
+    if (TweenStep(t, duration)) {
         if (phase == 1) {
             phase = 2;
             t = 0;

@@ -1,4 +1,5 @@
 #include "game/dungeon/SwitchSectorMove.h"
+#include "game/anim/TweenStep.h"
 
 #include <algorithm>
 
@@ -49,7 +50,7 @@ void SwitchSectorMove::Update() {
             eng::Vec3 p = layer->localPosition();
             layer->SetLocalPosition({posBackground.x, p.y, 0});
         }
-    if (t > 1) {
+    if (TweenPast(t)) {
         SetEnabled(false);
         rt->SetLocalPosition(destPos);
         if (callback) {
@@ -58,7 +59,7 @@ void SwitchSectorMove::Update() {
         }
         return;
     }
-    t += eng::Time::deltaTime / duration;
+    TweenStep(t, duration);
 }
 
 }  // namespace korvun

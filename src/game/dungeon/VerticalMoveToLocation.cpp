@@ -1,4 +1,5 @@
 #include "game/dungeon/VerticalMoveToLocation.h"
+#include "game/anim/TweenStep.h"
 
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
@@ -18,11 +19,11 @@ void VerticalMoveToLocation::Update() {
     float k = eng::Clamp01(t);
     pos = {eng::Lerp(origPos.x, destPos.x, k), eng::Lerp(origPos.y, destPos.y, k)};
     rt->SetPosition({pos.x, pos.y, 0});
-    if (t > 1) {
+    if (TweenPast(t)) {
         SetEnabled(false);
         rt->SetPosition({destPos.x, destPos.y, 0});
     } else {
-        t += eng::Time::deltaTime / duration;
+        TweenStep(t, duration);
     }
 }
 

@@ -29,7 +29,7 @@ constexpr int kSortOrder = 30;
 
 // A golden burst of sparks rising around the hero's revival.
 ParticleController* ReviveBurst(GameObject* parent, float cx, float cy) {
-    GameObject* obj = ui::Node(parent, "ReviveEffect", cx, cy, 10, 10);
+    GameObject* obj = ui::Node(parent, "ReviveEffect", {.centre = {cx, cy}, .size = {10, 10}});
     auto* ps = obj->AddComponent<eng::ParticleSystem>();
     ps->duration = 1.0f;
     ps->burstCount = 60;
@@ -39,12 +39,12 @@ ParticleController* ReviveBurst(GameObject* parent, float cx, float cy) {
     ps->startSpeed = {70, 190};
     ps->startSize = {8, 18};
     ps->angularVelocity = {-180, 180};
-    ps->startColorMin = Color::Hex(0xffd97a);
-    ps->startColorMax = Color::Hex(0xfff6d8);
+    ps->startColorMin = palette::title;
+    ps->startColorMax = palette::emberLight;
     ps->shapeRadius = 18;
     ps->gravity = {0, 60};
     ps->drag = 1.2f;
-    ps->colorOverLifetimeEnd = {1, 1, 1, 0};
+    ps->colorOverLifetimeEnd = palette::whiteClear;
     ps->picture = "emoji:✨";
     auto* controller = obj->AddComponent<ParticleController>();
     controller->ps = ps;
@@ -54,33 +54,66 @@ ParticleController* ReviveBurst(GameObject* parent, float cx, float cy) {
 void BuildGameOverWindow(GameObject* root, GameOverMenu* over) {
     ui::WindowOptions options;
     options.closeButton = false;  // only the three choices leave it
-    MenuWindow* window = ui::MakeWindow(root, "gameover", 320, 484, MenuWindow::TweenType::fadeScale, options);
+    MenuWindow* window =
+        ui::MakeWindow(root, "gameover", {.size = {320, 484}, .tween = MenuWindow::TweenType::fadeScale}, options);
     // A darker, blood-tinted backdrop than other windows: the dungeon behind is lost for now.
-    if (auto* dim = window->fader->GetComponent<eng::Image>()) dim->SetColor(Color::Hex(0x140406, 0.86f));
+    if (auto* dim = window->fader->GetComponent<eng::Image>()) dim->SetColor(palette::gameOverDim.WithAlpha(0.86f));
     GameObject* panel = window->content;
 
-    ui::Label(panel, "Title", 180, 116, 290, 34, Localisation::Get("UI_gameover_title"), 26, Color::Hex(0xff7a6b), true);
-    ui::Picture(panel, "Glow", 180, 184, 150, 110, "ui:glow", Color::Hex(0xff5040, 0.8f));
-    ui::Picture(panel, "Skull", 180, 184, 76, 76, "emoji:💀");
-    ui::Label(panel, "Text", 180, 250, 280, 40, Localisation::Get("UI_gameover_text"), 14, Color::Hex(0xe6dcef));
+    ui::Label(panel, "Title",
+              {.centre = {180, 116},
+               .size = {290, 34},
+               .text = Localisation::Get("UI_gameover_title"),
+               .fontSize = 26,
+               .color = palette::gameOverTitle,
+               .bold = true});
+    ui::Picture(
+        panel, "Glow",
+        {.centre = {180, 184}, .size = {150, 110}, .sprite = "ui:glow", .tint = palette::gameOverGlow.WithAlpha(0.8f)});
+    ui::Picture(panel, "Skull", {.centre = {180, 184}, .size = {76, 76}, .sprite = "emoji:💀"});
+    ui::Label(panel, "Text",
+              {.centre = {180, 250},
+               .size = {280, 40},
+               .text = Localisation::Get("UI_gameover_text"),
+               .fontSize = 14,
+               .color = palette::gameOverText});
 
-    ui::Fill(panel, "Rule1", 180, 280, 250, 2, Color::Hex(0xffffff, 0.15f));
-    over->adText = ui::Label(panel, "AdText", 180, 304, 280, 36, "", 14, Color::Hex(0xd9c7f0));
-    over->adButton = ui::MakeButton(panel, "gameover.video", 180, 348, 250, 46, "", "blue", [over] { over->WatchAddAndRevive(); }, 17);
+    ui::Fill(panel, "Rule1", {.centre = {180, 280}, .size = {250, 2}, .color = palette::white.WithAlpha(0.15f)});
+    over->adText = ui::Label(panel, "AdText",
+                             {.centre = {180, 304}, .size = {280, 36}, .fontSize = 14, .color = palette::softText});
+    over->adButton = ui::MakeButton(panel, "gameover.video",
+                                    {.centre = {180, 348}, .size = {250, 46}, .style = "blue", .fontSize = 17},
+                                    [over] { over->WatchAddAndRevive(); });
     if (eng::Text* label = ui::ButtonLabel(over->adButton)) {  // beside the icon
         label->SetText(Localisation::Get("UI_revive_video"));
-        ui::Place(label->gameObject(), 194, 347, 196, 46);
+        ui::Place(label->gameObject(), {.centre = {194, 347}, .size = {196, 46}});
     }
-    ui::Picture(over->adButton->gameObject(), "Icon", 80, 348, 26, 26, "emoji:🎬");
+    ui::Picture(over->adButton->gameObject(), "Icon", {.centre = {80, 348}, .size = {26, 26}, .sprite = "emoji:🎬"});
 
-    ui::Fill(panel, "Rule2", 180, 384, 250, 2, Color::Hex(0xffffff, 0.15f));
-    ui::Picture(panel, "GemIcon", 142, 408, 26, 26, "emoji:💎");
-    over->gemsText = ui::Label(panel, "GemsText", 228, 408, 124, 28, "", 18, Color{1, 1, 1, 1}, true, eng::HAlign::Left);
-    over->gemsReviveButton = ui::MakeButton(panel, "gameover.gems", 180, 448, 250, 46, Localisation::Get("UI_revive_gems"),
-                                            "gold", [over] { over->RevivePlayerForGems(); }, 17);
+    ui::Fill(panel, "Rule2", {.centre = {180, 384}, .size = {250, 2}, .color = palette::white.WithAlpha(0.15f)});
+    ui::Picture(panel, "GemIcon", {.centre = {142, 408}, .size = {26, 26}, .sprite = "emoji:💎"});
+    over->gemsText = ui::Label(panel, "GemsText",
+                               {.centre = {228, 408},
+                                .size = {124, 28},
+                                .fontSize = 18,
+                                .color = palette::white,
+                                .bold = true,
+                                .align = eng::HAlign::Left});
+    over->gemsReviveButton = ui::MakeButton(panel, "gameover.gems",
+                                            {.centre = {180, 448},
+                                             .size = {250, 46},
+                                             .text = Localisation::Get("UI_revive_gems"),
+                                             .style = "gold",
+                                             .fontSize = 17},
+                                            [over] { over->RevivePlayerForGems(); });
 
-    over->mainMenuButton = ui::MakeButton(panel, "gameover.giveup", 180, 520, 200, 46, Localisation::Get("UI_give_up"), "red",
-                                          [over] { over->ReturnToMainMenu(); }, 17);
+    over->mainMenuButton = ui::MakeButton(panel, "gameover.giveup",
+                                          {.centre = {180, 520},
+                                           .size = {200, 46},
+                                           .text = Localisation::Get("UI_give_up"),
+                                           .style = "red",
+                                           .fontSize = 17},
+                                          [over] { over->ReturnToMainMenu(); });
 
     ui::FadeWithPanel(window);
     // The choices keep their own greying: a disabled one must not fade back to full colour.
@@ -99,14 +132,28 @@ void BuildGameOverWindow(GameObject* root, GameOverMenu* over) {
 void BuildReviveWindow(GameObject* root, FightManager* fight) {
     ui::WindowOptions options;
     options.closeButton = false;  // it closes itself when the hero stands again
-    MenuWindow* window = ui::MakeWindow(root, "revive", 280, 250, MenuWindow::TweenType::fadeScale, options);
+    MenuWindow* window =
+        ui::MakeWindow(root, "revive", {.size = {280, 250}, .tween = MenuWindow::TweenType::fadeScale}, options);
     // Lighter than usual: the hero and the "reviving" text over him stay in sight.
-    if (auto* dim = window->fader->GetComponent<eng::Image>()) dim->SetColor(Color::Hex(0x000000, 0.45f));
+    if (auto* dim = window->fader->GetComponent<eng::Image>()) dim->SetColor(palette::black.WithAlpha(0.45f));
     GameObject* panel = window->content;
-    ui::Label(panel, "Title", 180, 226, 250, 32, Localisation::Get("UI_reincarnation"), 24, Color::Hex(0xffd97a), true);
-    ui::Picture(panel, "Glow", 180, 304, 170, 120, "ui:glow", Color::Hex(0xffe08a, 0.9f));
-    ui::Picture(panel, "Figure", 180, 304, 80, 80, "emoji:👼");
-    ui::Label(panel, "Text", 180, 390, 250, 40, Localisation::Get("UI_reincarnation_text"), 15, Color::Hex(0xfff2d6));
+    ui::Label(panel, "Title",
+              {.centre = {180, 226},
+               .size = {250, 32},
+               .text = Localisation::Get("UI_reincarnation"),
+               .fontSize = 24,
+               .color = palette::title,
+               .bold = true});
+    ui::Picture(
+        panel, "Glow",
+        {.centre = {180, 304}, .size = {170, 120}, .sprite = "ui:glow", .tint = palette::reviveGlow.WithAlpha(0.9f)});
+    ui::Picture(panel, "Figure", {.centre = {180, 304}, .size = {80, 80}, .sprite = "emoji:👼"});
+    ui::Label(panel, "Text",
+              {.centre = {180, 390},
+               .size = {250, 40},
+               .text = Localisation::Get("UI_reincarnation_text"),
+               .fontSize = 15,
+               .color = palette::lightText});
     ui::FadeWithPanel(window);
     fight->reviveByArtefactWindow = window;
     // Outside the panel, so the sparks are not scaled or faded with it.

@@ -43,15 +43,11 @@ constexpr float kBottomBarH = 66;
 constexpr float kSlideDuration = 0.35f;
 constexpr float kNumberSize = 17;
 
-const Color kNumberColor{1, 1, 1, 1};
-const Color kHPColor = Color::Hex(0xff8a8a);
-const Color kStrengthColor = Color::Hex(0xffd166);
-const Color kGoldColor = Color::Hex(0xffe066);
-const Color kSoftText = Color::Hex(0xd9c7f0);
-
 StatText* MakeStat(GameObject* parent, const std::string& name, float cx, float cy, float w, Color c,
                    eng::HAlign align = eng::HAlign::Center) {
-    eng::Text* t = ui::Label(parent, name, cx, cy, w, 26, "", kNumberSize, c, true, align);
+    eng::Text* t = ui::Label(
+        parent, name,
+        {.centre = {cx, cy}, .size = {w, 26}, .fontSize = kNumberSize, .color = c, .bold = true, .align = align});
     t->outline = true;
     t->wrap = false;
     auto* stat = t->gameObject()->AddComponent<StatText>();
@@ -77,38 +73,64 @@ void BuildStatsBar(GameSceneParts& parts, InGameMenu* menu) {
     GameObject* hud = parts.hud;
     ObjectLinks* links = parts.links;
     // The top strip behind the bar; it stays put while the bar slides.
-    eng::Image* top = ui::Picture(hud, "TopBgr", 180, kTopBarY, 360, kTopBarH + 14, "ui:bar", Color::Hex(0x1c1626));
+    eng::Image* top = ui::Picture(
+        hud, "TopBgr",
+        {.centre = {180, kTopBarY}, .size = {360, kTopBarH + 14}, .sprite = "ui:bar", .tint = palette::hudBar});
     menu->topBgrImage = top->gameObject();
     menu->TopBgr = top;
 
-    GameObject* bar = ui::Node(hud, "InGameStats", 180, kTopBarY, 360, kTopBarH);
-    menu->StatsBgr.push_back(ui::Picture(bar, "StatsBgr", 150, kStatsRowY, 292, 34, "ui:bar"));
-    menu->StatsBgr.push_back(ui::Picture(bar, "LevelBgr", 150, kLevelRowY, 292, 30, "ui:bar"));
+    GameObject* bar = ui::Node(hud, "InGameStats", {.centre = {180, kTopBarY}, .size = {360, kTopBarH}});
+    menu->StatsBgr.push_back(
+        ui::Picture(bar, "StatsBgr", {.centre = {150, kStatsRowY}, .size = {292, 34}, .sprite = "ui:bar"}));
+    menu->StatsBgr.push_back(
+        ui::Picture(bar, "LevelBgr", {.centre = {150, kLevelRowY}, .size = {292, 30}, .sprite = "ui:bar"}));
 
-    ui::Picture(bar, "HPIcon", 24, kStatsRowY, 24, 24, "emoji:❤️");
-    links->HPIconsText.push_back(MakeStat(bar, "HP", 54, kStatsRowY, 38, kHPColor, eng::HAlign::Right));
-    ui::Label(bar, "HPSlash", 80, kStatsRowY, 12, 26, "/", 16, kSoftText, true);
-    links->HPIconsText.push_back(MakeStat(bar, "HPMax", 118, kStatsRowY, 66, kNumberColor, eng::HAlign::Left));
+    ui::Picture(bar, "HPIcon", {.centre = {24, kStatsRowY}, .size = {24, 24}, .sprite = "emoji:❤️"});
+    links->HPIconsText.push_back(MakeStat(bar, "HP", 54, kStatsRowY, 38, palette::hpText, eng::HAlign::Right));
+    ui::Label(bar, "HPSlash",
+              {.centre = {80, kStatsRowY},
+               .size = {12, 26},
+               .text = "/",
+               .fontSize = 16,
+               .color = palette::softText,
+               .bold = true});
+    links->HPIconsText.push_back(MakeStat(bar, "HPMax", 118, kStatsRowY, 66, palette::white, eng::HAlign::Left));
 
-    menu->SteroidsIcon = ui::Picture(bar, "StrengthIcon", 166, kStatsRowY, 24, 24, "emoji:💪");
-    links->strengthIconsText.push_back(MakeStat(bar, "Strength", 198, kStatsRowY, 40, kStrengthColor));
+    menu->SteroidsIcon =
+        ui::Picture(bar, "StrengthIcon", {.centre = {166, kStatsRowY}, .size = {24, 24}, .sprite = "emoji:💪"});
+    links->strengthIconsText.push_back(MakeStat(bar, "Strength", 198, kStatsRowY, 40, palette::strengthText));
 
-    ui::Picture(bar, "GoldIcon", 232, kStatsRowY, 24, 24, "emoji:🪙");
-    links->goldIconsText.push_back(MakeStat(bar, "Gold", 268, kStatsRowY, 50, kGoldColor));
+    ui::Picture(bar, "GoldIcon", {.centre = {232, kStatsRowY}, .size = {24, 24}, .sprite = "emoji:🪙"});
+    links->goldIconsText.push_back(MakeStat(bar, "Gold", 268, kStatsRowY, 50, palette::goldText));
 
-    ui::Label(bar, "LevelLabel", 28, kLevelRowY, 36, 24, Localisation::Get("UI_level_short"), 14, kSoftText, true);
-    links->levelIconsText.push_back(MakeStat(bar, "Level", 56, kLevelRowY, 28, kNumberColor));
-    ui::Fill(bar, "ExpBack", 180, kLevelRowY, 204, 16, Color::Hex(0x000000, 0.55f));
-    links->expStatProgressBar = ui::Fill(bar, "ExpFill", 180, kLevelRowY, 204, 16, Color::Hex(0x5fb8ff));
+    ui::Label(bar, "LevelLabel",
+              {.centre = {28, kLevelRowY},
+               .size = {36, 24},
+               .text = Localisation::Get("UI_level_short"),
+               .fontSize = 14,
+               .color = palette::softText,
+               .bold = true});
+    links->levelIconsText.push_back(MakeStat(bar, "Level", 56, kLevelRowY, 28, palette::white));
+    ui::Fill(bar, "ExpBack",
+             {.centre = {180, kLevelRowY}, .size = {204, 16}, .color = palette::black.WithAlpha(0.55f)});
+    links->expStatProgressBar =
+        ui::Fill(bar, "ExpFill", {.centre = {180, kLevelRowY}, .size = {204, 16}, .color = palette::experienceBar});
     links->expStatProgressBar->SetFillAmount(0);
-    eng::Text* exp = ui::Label(bar, "ExpText", 180, kLevelRowY, 204, 22, "", 14, kNumberColor, true);
+    eng::Text* exp = ui::Label(
+        bar, "ExpText",
+        {.centre = {180, kLevelRowY}, .size = {204, 22}, .fontSize = 14, .color = palette::white, .bold = true});
     exp->outline = true;
     exp->wrap = false;
     links->expStatText = exp;
 
     // Where picked keys rest (ObjectLinks.KeyHolder sits on this spot).
-    ui::Picture(bar, "KeysFrame", 322, 46, 48, 48, "ui:button_dark");
-    ui::Label(bar, "KeysLabel", 322, 78, 48, 14, Localisation::Get("UI_keys"), 11, kSoftText);
+    ui::Picture(bar, "KeysFrame", {.centre = {322, 46}, .size = {48, 48}, .sprite = "ui:button_dark"});
+    ui::Label(bar, "KeysLabel",
+              {.centre = {322, 78},
+               .size = {48, 14},
+               .text = Localisation::Get("UI_keys"),
+               .fontSize = 11,
+               .color = palette::softText});
 
     menu->inGameStats = Slider(bar, 140);
 }
@@ -116,14 +138,18 @@ void BuildStatsBar(GameSceneParts& parts, InGameMenu* menu) {
 // The floor-progress bar, the floor banner and the message box under the stats bar.
 void BuildBannerAndMessages(GameSceneParts& parts, InGameMenu* menu) {
     GameObject* hud = parts.hud;
-    ui::Fill(hud, "FloorProgressBack", 180, kProgressY, 300, 6, Color::Hex(0x000000, 0.6f));
-    menu->dungeonInfo = ui::Fill(hud, "FloorProgress", 180, kProgressY, 300, 6, Color{1, 1, 1, 1});
+    ui::Fill(hud, "FloorProgressBack",
+             {.centre = {180, kProgressY}, .size = {300, 6}, .color = palette::black.WithAlpha(0.6f)});
+    menu->dungeonInfo =
+        ui::Fill(hud, "FloorProgress", {.centre = {180, kProgressY}, .size = {300, 6}, .color = palette::white});
 
     // The banner moves in its anchor's space: in from the left, out to the right.
-    GameObject* anchor = ui::Node(hud, "FloorBannerAnchor", 180, kBannerY, 10, 10);
-    GameObject* banner = ui::Node(anchor, "FloorBanner", 180, kBannerY, 220, 38);
-    eng::Image* back = ui::Picture(banner, "Back", 180, kBannerY, 220, 38, "ui:bar");
-    eng::Text* label = ui::Label(banner, "Text", 180, kBannerY, 210, 32, "", 20, Color::Hex(0xffd97a), true);
+    GameObject* anchor = ui::Node(hud, "FloorBannerAnchor", {.centre = {180, kBannerY}, .size = {10, 10}});
+    GameObject* banner = ui::Node(anchor, "FloorBanner", {.centre = {180, kBannerY}, .size = {220, 38}});
+    eng::Image* back = ui::Picture(banner, "Back", {.centre = {180, kBannerY}, .size = {220, 38}, .sprite = "ui:bar"});
+    eng::Text* label = ui::Label(
+        banner, "Text",
+        {.centre = {180, kBannerY}, .size = {210, 32}, .fontSize = 20, .color = palette::title, .bold = true});
     label->outline = true;
     label->wrap = false;
     auto* fade = banner->AddComponent<FadeScaleMove>();
@@ -141,7 +167,8 @@ void BuildBannerAndMessages(GameSceneParts& parts, InGameMenu* menu) {
     GameObject* root = ui::Node(hud, "DungeonMessage");
     auto* window = root->AddComponent<MenuWindow>();
     window->tween = MenuWindow::TweenType::move;
-    eng::Image* boxImage = ui::Picture(root, "Box", 180, kMessageY, 330, 58, "ui:panel");
+    eng::Image* boxImage =
+        ui::Picture(root, "Box", {.centre = {180, kMessageY}, .size = {330, 58}, .sprite = "ui:panel"});
     GameObject* box = boxImage->gameObject();
     window->content = box;
     window->contentImage = boxImage;
@@ -159,11 +186,18 @@ void BuildBannerAndMessages(GameSceneParts& parts, InGameMenu* menu) {
     message->window = window;
     message->messageMoveScript = slide;
     message->origMessageOnPos = slide->onScreenPos;
-    message->NoRewardText = ui::Label(box, "NoRewardText", 180, kMessageY, 310, 52, "", 15, Color::Hex(0xfff2d6));
-    message->RewardText = ui::Label(box, "RewardText", 146, kMessageY, 236, 52, "", 15, Color::Hex(0xfff2d6));
-    message->RewardImage = ui::Picture(box, "RewardImage", 286, kMessageY, 30, 30, "emoji:🪙");
+    message->NoRewardText =
+        ui::Label(box, "NoRewardText",
+                  {.centre = {180, kMessageY}, .size = {310, 52}, .fontSize = 15, .color = palette::lightText});
+    message->RewardText =
+        ui::Label(box, "RewardText",
+                  {.centre = {146, kMessageY}, .size = {236, 52}, .fontSize = 15, .color = palette::lightText});
+    message->RewardImage =
+        ui::Picture(box, "RewardImage", {.centre = {286, kMessageY}, .size = {30, 30}, .sprite = "emoji:🪙"});
     message->RewardImage->preserveAspect = true;
-    message->RewardAmount = ui::Label(box, "RewardAmount", 320, kMessageY, 44, 26, "", 16, kGoldColor, true);
+    message->RewardAmount = ui::Label(
+        box, "RewardAmount",
+        {.centre = {320, kMessageY}, .size = {44, 26}, .fontSize = 16, .color = palette::goldText, .bold = true});
     message->RewardAmount->outline = true;
     message->RewardAmount->wrap = false;
     for (eng::Graphic* g : {static_cast<eng::Graphic*>(message->RewardText), static_cast<eng::Graphic*>(message->RewardImage),
@@ -175,23 +209,30 @@ void BuildBannerAndMessages(GameSceneParts& parts, InGameMenu* menu) {
 // Bottom bar: the hero, four artefact slot frames, the bag and the pause button.
 void BuildBottomBar(GameSceneParts& parts, InGameMenu* menu) {
     GameObject* hud = parts.hud;
-    GameObject* bar = ui::Node(hud, "GameInfoPanel", 180, kBottomBarY, 360, kBottomBarH);
-    menu->BottomBgr = ui::Picture(bar, "BottomBgr", 180, kBottomBarY, 360, kBottomBarH, "ui:bar");
-    menu->characterIcon = ui::Node(bar, "HeroSpot", 36, kBottomBarY - 2, 56, 56);
+    GameObject* bar = ui::Node(hud, "GameInfoPanel", {.centre = {180, kBottomBarY}, .size = {360, kBottomBarH}});
+    menu->BottomBgr =
+        ui::Picture(bar, "BottomBgr", {.centre = {180, kBottomBarY}, .size = {360, kBottomBarH}, .sprite = "ui:bar"});
+    menu->characterIcon = ui::Node(bar, "HeroSpot", {.centre = {36, kBottomBarY - 2}, .size = {56, 56}});
     for (int i = 0; i < 4; ++i) {
         const float x = 92 + 50.0f * static_cast<float>(i);
-        ui::Picture(bar, "ArtefactSlot" + std::to_string(i + 1), x, kBottomBarY, 44, 44, "ui:button_dark");
+        ui::Picture(bar, "ArtefactSlot" + std::to_string(i + 1),
+                    {.centre = {x, kBottomBarY}, .size = {44, 44}, .sprite = "ui:button_dark"});
     }
-    eng::Image* bag = ui::Picture(bar, "Bag", 290, kBottomBarY, 40, 40, "emoji:🎒");
+    eng::Image* bag = ui::Picture(bar, "Bag", {.centre = {290, kBottomBarY}, .size = {40, 40}, .sprite = "emoji:🎒"});
     bag->preserveAspect = true;
     parts.links->inventoryIcon = bag->gameObject();
-    GameObject* warning = ui::Picture(bar, "QuestsWarning", 306, kBottomBarY - 18, 18, 18, "emoji:❗")->gameObject();
+    GameObject* warning =
+        ui::Picture(bar, "QuestsWarning", {.centre = {306, kBottomBarY - 18}, .size = {18, 18}, .sprite = "emoji:❗"})
+            ->gameObject();
     warning->SetActive(false);
     parts.links->questsWarning = warning;
-    menu->questsInGame = ui::Node(hud, "QuestsInGame", 180, kBottomBarY - 52, 360, 30);
+    menu->questsInGame = ui::Node(hud, "QuestsInGame", {.centre = {180, kBottomBarY - 52}, .size = {360, 30}});
 
-    eng::Button* pause = ui::MakeButton(bar, "hud.pause", 336, kBottomBarY, 44, 44, "II", "dark",
-                                        [] { if (PauseMenu::instance) PauseMenu::instance->Show(0); }, 18);
+    eng::Button* pause = ui::MakeButton(
+        bar, "hud.pause",
+        {.centre = {336, kBottomBarY}, .size = {44, 44}, .text = "II", .style = "dark", .fontSize = 18}, [] {
+            if (PauseMenu::instance) PauseMenu::instance->Show(0);
+        });
     menu->backButton = pause;
     menu->gameInfoPanel = Slider(bar, -120);
 }
@@ -204,23 +245,47 @@ void BuildPauseWindows(GameSceneParts& parts) {
 
     ui::WindowOptions pauseOptions;
     pauseOptions.onClose = [pauseMenu] { pauseMenu->Hide(); };
-    MenuWindow* pause = ui::MakeWindow(root, "pause", 280, 250, MenuWindow::TweenType::fadeScale, pauseOptions);
-    ui::Label(pause->content, "Title", 180, 240, 240, 34, Localisation::Get("UI_paused"), 24, Color::Hex(0xffd97a), true);
-    ui::MakeButton(pause->content, "pause.resume", 180, 306, 200, 48, Localisation::Get("UI_resume"), "gold",
-                   [pauseMenu] { pauseMenu->Hide(); }, 18);
-    ui::MakeButton(pause->content, "pause.leave", 180, 370, 200, 48, Localisation::Get("UI_leave_dungeon"), "red",
-                   [pauseMenu] { pauseMenu->PauseGameButton(); }, 16);
+    MenuWindow* pause =
+        ui::MakeWindow(root, "pause", {.size = {280, 250}, .tween = MenuWindow::TweenType::fadeScale}, pauseOptions);
+    ui::Label(pause->content, "Title",
+              {.centre = {180, 240},
+               .size = {240, 34},
+               .text = Localisation::Get("UI_paused"),
+               .fontSize = 24,
+               .color = palette::title,
+               .bold = true});
+    ui::MakeButton(pause->content, "pause.resume",
+                   {.centre = {180, 306},
+                    .size = {200, 48},
+                    .text = Localisation::Get("UI_resume"),
+                    .style = "gold",
+                    .fontSize = 18},
+                   [pauseMenu] { pauseMenu->Hide(); });
+    ui::MakeButton(pause->content, "pause.leave",
+                   {.centre = {180, 370},
+                    .size = {200, 48},
+                    .text = Localisation::Get("UI_leave_dungeon"),
+                    .style = "red",
+                    .fontSize = 16},
+                   [pauseMenu] { pauseMenu->PauseGameButton(); });
     ui::FadeWithPanel(pause);
     pauseMenu->menuWindow = pause;
 
     ui::WindowOptions leaveOptions;
     leaveOptions.onClose = [pauseMenu] { pauseMenu->LeaveDungeonNo(); };
-    MenuWindow* leave = ui::MakeWindow(root, "leave", 300, 230, MenuWindow::TweenType::fadeScale, leaveOptions);
-    ui::Label(leave->content, "Text", 180, 290, 250, 80, Localisation::Get("UI_leave_question"), 16);
-    ui::MakeButton(leave->content, "leave.no", 112, 374, 116, 48, Localisation::Get("UI_no"), "dark",
-                   [pauseMenu] { pauseMenu->LeaveDungeonNo(); }, 18);
-    ui::MakeButton(leave->content, "leave.yes", 248, 374, 116, 48, Localisation::Get("UI_yes"), "red",
-                   [pauseMenu] { pauseMenu->LeaveDungeonYes(); }, 18);
+    MenuWindow* leave =
+        ui::MakeWindow(root, "leave", {.size = {300, 230}, .tween = MenuWindow::TweenType::fadeScale}, leaveOptions);
+    ui::Label(
+        leave->content, "Text",
+        {.centre = {180, 290}, .size = {250, 80}, .text = Localisation::Get("UI_leave_question"), .fontSize = 16});
+    ui::MakeButton(
+        leave->content, "leave.no",
+        {.centre = {112, 374}, .size = {116, 48}, .text = Localisation::Get("UI_no"), .style = "dark", .fontSize = 18},
+        [pauseMenu] { pauseMenu->LeaveDungeonNo(); });
+    ui::MakeButton(
+        leave->content, "leave.yes",
+        {.centre = {248, 374}, .size = {116, 48}, .text = Localisation::Get("UI_yes"), .style = "red", .fontSize = 18},
+        [pauseMenu] { pauseMenu->LeaveDungeonYes(); });
     ui::FadeWithPanel(leave);
     pauseMenu->leaveDungeonWindow = leave;
 }
@@ -251,7 +316,7 @@ void BuildHero(GameSceneParts& parts, InGameMenu* menu) {
     }
 
     // Numbers over the hero: a floating label that rises from above the figure.
-    player->hitInfoRT = ui::Node(hud, "HeroHitAnchor", 48, 566, 10, 10);
+    player->hitInfoRT = ui::Node(hud, "HeroHitAnchor", {.centre = {48, 566}, .size = {10, 10}});
     GameObject* heroHit = hud->AddChild("HeroHitInfo");
     heroHit->SetSize({160, 30});
     GameObject* heroHitLabel = heroHit->AddChild("Label");
@@ -272,24 +337,33 @@ void BuildHero(GameSceneParts& parts, InGameMenu* menu) {
     heroHit->SetActive(false);
 
     // Boost marks above the hero.
-    player->ShieldIcon = ui::Picture(hud, "ShieldIcon", 16, 556, 22, 22, "emoji:🛡️");
-    player->ShieldText = ui::Label(hud, "ShieldText", 34, 556, 24, 18, "", 14, Color{1, 1, 1, 1}, true);
-    player->RageIcon = ui::Picture(hud, "RageIcon", 56, 556, 22, 22, "emoji:💢");
-    player->InvincibleIcon = ui::Picture(hud, "InvincibleIcon", 80, 556, 22, 22, "emoji:✨");
-    player->InvincibleText = ui::Label(hud, "InvincibleText", 100, 556, 28, 18, "", 14, Color{1, 1, 1, 1}, true);
+    player->ShieldIcon =
+        ui::Picture(hud, "ShieldIcon", {.centre = {16, 556}, .size = {22, 22}, .sprite = "emoji:🛡️"});
+    player->ShieldText =
+        ui::Label(hud, "ShieldText",
+                  {.centre = {34, 556}, .size = {24, 18}, .fontSize = 14, .color = palette::white, .bold = true});
+    player->RageIcon = ui::Picture(hud, "RageIcon", {.centre = {56, 556}, .size = {22, 22}, .sprite = "emoji:💢"});
+    player->InvincibleIcon =
+        ui::Picture(hud, "InvincibleIcon", {.centre = {80, 556}, .size = {22, 22}, .sprite = "emoji:✨"});
+    player->InvincibleText =
+        ui::Label(hud, "InvincibleText",
+                  {.centre = {100, 556}, .size = {28, 18}, .fontSize = 14, .color = palette::white, .bold = true});
     for (eng::Text* t : {player->ShieldText, player->InvincibleText}) t->outline = true;
     for (GameObject* o : {player->ShieldIcon->gameObject(), player->ShieldText->gameObject(), player->RageIcon->gameObject(),
                           player->InvincibleIcon->gameObject(), player->InvincibleText->gameObject()})
         o->SetActive(false);
 
     // Red flash over the dungeon view when health is low; it turns, so it is larger than the view.
-    GameObject* flashRoot = ui::Node(parts.dungeon, "CriticalLowHP", 180, parts.viewCentreY, 760, 760);
+    GameObject* flashRoot =
+        ui::Node(parts.dungeon, "CriticalLowHP", {.centre = {180, parts.viewCentreY}, .size = {760, 760}});
     flashRoot->sortOrder = 8;
-    eng::Image* flashImage = ui::Fill(flashRoot, "Red", 180, parts.viewCentreY, 760, 760, Color::Hex(0xff0000, 0));
+    eng::Image* flashImage =
+        ui::Fill(flashRoot, "Red",
+                 {.centre = {180, parts.viewCentreY}, .size = {760, 760}, .color = palette::hurtFlash.WithAlpha(0)});
     auto* flash = flashRoot->AddComponent<TweenColor>();
     flash->duration = 0.35f;
-    flash->startColor = Color::Hex(0xff0000, 0);
-    flash->endColor = Color::Hex(0xff0000, 0.45f);
+    flash->startColor = palette::hurtFlash.WithAlpha(0);
+    flash->endColor = palette::hurtFlash.WithAlpha(0.45f);
     flash->coloredImages = {flashImage};
     player->criticalLowHP = flash;
     player->criticalLowHPRT = flashRoot;

@@ -61,7 +61,7 @@ protected:
 };
 
 eng::ParticleSystem* Effect(GameObject* parent, const std::string& name, float cx, float cy) {
-    GameObject* o = ui::Node(parent, name, cx, cy, 10, 10);
+    GameObject* o = ui::Node(parent, name, {.centre = {cx, cy}, .size = {10, 10}});
     return o->AddComponent<eng::ParticleSystem>();
 }
 
@@ -81,12 +81,12 @@ ParticleController* SparkleBurst(GameObject* parent, const std::string& name, in
     ps->startSpeed = {speed * 0.4f, speed};
     ps->startSize = {size * 0.5f, size};
     ps->angularVelocity = {-180, 180};
-    ps->startColorMin = Color::Hex(0xffe27a);
-    ps->startColorMax = Color::Hex(0xffffff);
+    ps->startColorMin = palette::sparkle;
+    ps->startColorMax = palette::white;
     ps->gravity = {0, -160};
     ps->drag = 1.5f;
     ps->sizeOverLifetime = eng::Curve::Constant(1);
-    ps->colorOverLifetimeEnd = {1, 1, 1, 0};
+    ps->colorOverLifetimeEnd = palette::whiteClear;
     ps->picture = "emoji:✨";
     return Controller(ps);
 }
@@ -97,7 +97,7 @@ void BuildPickIcons(GameSceneParts& parts, RewardsManager* rewards) {
     layer->sortOrder = 12;  // over the dungeon view and the display, under the dungeon's windows
     layer->SetSize({eng::kCanvasWidth, eng::kCanvasHeight});
     for (int i = 0; i < kPickIcons; ++i) {
-        GameObject* obj = ui::Node(layer, "PickIcon" + std::to_string(i), 180, 320, 30, 30);
+        GameObject* obj = ui::Node(layer, "PickIcon" + std::to_string(i), {.centre = {180, 320}, .size = {30, 30}});
         eng::ParticleSystem* trail = obj->AddComponent<eng::ParticleSystem>();
         trail->worldSpace = true;
         trail->duration = 0.45f;
@@ -106,11 +106,11 @@ void BuildPickIcons(GameSceneParts& parts, RewardsManager* rewards) {
         trail->startLifetime = {0.2f, 0.35f};
         trail->startSpeed = {0, 12};
         trail->startSize = {3, 6};
-        trail->startColorMin = Color::Hex(0xffd24a);
-        trail->startColorMax = Color::Hex(0xfff6c8);
-        trail->colorOverLifetimeEnd = {1, 1, 1, 0};
+        trail->startColorMin = palette::rewardText;
+        trail->startColorMax = palette::coinTrail;
+        trail->colorOverLifetimeEnd = palette::whiteClear;
         trail->maxParticles = 40;
-        GameObject* pic = ui::Node(obj, "Icon", 180, 320, 30, 30);
+        GameObject* pic = ui::Node(obj, "Icon", {.centre = {180, 320}, .size = {30, 30}});
         auto* image = pic->AddComponent<eng::Image>();
         image->preserveAspect = true;
         auto* move = obj->AddComponent<MoveTowardsObject>();
@@ -133,9 +133,9 @@ void BuildPickIcons(GameSceneParts& parts, RewardsManager* rewards) {
     heal->direction = 90;
     heal->spread = 70;
     heal->shapeRadius = 16;
-    heal->startColorMin = Color::Hex(0x7dff8a);
-    heal->startColorMax = Color::Hex(0xd6ffd9);
-    heal->colorOverLifetimeEnd = {1, 1, 1, 0};
+    heal->startColorMin = palette::heal;
+    heal->startColorMax = palette::healLight;
+    heal->colorOverLifetimeEnd = palette::whiteClear;
     heal->picture = "emoji:💚";
     rewards->HealPS = Controller(heal);
 }
@@ -144,7 +144,7 @@ void BuildPickIcons(GameSceneParts& parts, RewardsManager* rewards) {
 void BuildTileEffects(GameSceneParts& parts) {
     ParticlesManager* pm = ParticlesManager::instance;
     if (!pm) pm = parts.controllers->AddComponent<ParticlesManager>();
-    GameObject* layer = ui::Node(parts.dungeon, "TileEffects", 180, 320, 360, 640);
+    GameObject* layer = ui::Node(parts.dungeon, "TileEffects", {.centre = {180, 320}, .size = {360, 640}});
     layer->sortOrder = 7;
     if (pm->crateDestroyPS.empty())
         for (int i = 0; i < 3; ++i) {
@@ -158,10 +158,10 @@ void BuildTileEffects(GameSceneParts& parts) {
             ps->startRotation = {0, 360};
             ps->angularVelocity = {-360, 360};
             ps->shapeRadius = 10;
-            ps->startColorMin = Color::Hex(0x7a4a22);
-            ps->startColorMax = Color::Hex(0xc8924a);
+            ps->startColorMin = palette::woodDark;
+            ps->startColorMax = palette::woodLight;
             ps->gravity = {0, -420};
-            ps->colorOverLifetimeEnd = {1, 1, 1, 0};
+            ps->colorOverLifetimeEnd = palette::whiteClear;
             pm->crateDestroyPS.push_back(Controller(ps));
         }
     // Several at once: one reveal makes a whole ring of neighbours reachable.
@@ -177,9 +177,9 @@ void BuildTileEffects(GameSceneParts& parts) {
             ps->direction = 90;
             ps->spread = 160;
             ps->shapeRadius = 18;
-            ps->startColorMin = Color::Hex(0xcfc6b8, 0.7f);
-            ps->startColorMax = Color::Hex(0xfff4dc, 0.9f);
-            ps->colorOverLifetimeEnd = {1, 1, 1, 0};
+            ps->startColorMin = palette::dust.WithAlpha(0.7f);
+            ps->startColorMax = palette::dustLight.WithAlpha(0.9f);
+            ps->colorOverLifetimeEnd = palette::whiteClear;
             pm->locationEnablePS.push_back(Controller(ps));
         }
 }
@@ -192,27 +192,28 @@ void BuildChestScreen(GameSceneParts& parts, TreasureManager* tm) {
     root->SetSize({eng::kCanvasWidth, eng::kCanvasHeight});
     ui::WindowOptions options;
     options.closeButton = false;
-    MenuWindow* window = ui::MakeWindow(root, "chest", 360, 640, MenuWindow::TweenType::none, options);
+    MenuWindow* window =
+        ui::MakeWindow(root, "chest", {.size = {360, 640}, .tween = MenuWindow::TweenType::none}, options);
     if (window->contentImage) window->contentImage->SetEnabled(false);
     tm->chestPickingWindow = window;
     // Everything lives on the dimming layer, so it comes and goes with the window.
     GameObject* stage = window->fader;
-    if (auto* dim = stage->GetComponent<eng::Image>()) dim->SetColor(Color::Hex(0x07040c, 0.82f));
+    if (auto* dim = stage->GetComponent<eng::Image>()) dim->SetColor(palette::spotlightShade.WithAlpha(0.82f));
 
     // Behind everything else on the screen: a tap anywhere advances the chest.
-    GameObject* tapAll = ui::Node(stage, "chest.tap", 180, 320, 360, 640);
+    GameObject* tapAll = ui::Node(stage, "chest.tap", {.centre = {180, 320}, .size = {360, 640}});
     auto* tapAllButton = tapAll->AddComponent<eng::Button>();
     tapAllButton->id = "chest.tap";
     tapAllButton->onClick = [tm] { tm->TapOpenedChest(); };
     tm->allScreenButton = tapAllButton;
 
     // The chest, resting at local (0, 0) of its anchor.
-    GameObject* anchor = ui::Node(stage, "ChestAnchor", 180, kChestY, 10, 10);
-    GameObject* chest = ui::Node(anchor, "Chest", 180, kChestY, 200, 200);
+    GameObject* anchor = ui::Node(stage, "ChestAnchor", {.centre = {180, kChestY}, .size = {10, 10}});
+    GameObject* chest = ui::Node(anchor, "Chest", {.centre = {180, kChestY}, .size = {200, 200}});
     tm->chestRT = chest;
-    ui::Picture(chest, "Glow", 180, kChestY, 300, 300, "ui:glow");
-    GameObject* punch = ui::Node(chest, "Punch", 180, kChestY, 160, 160);
-    GameObject* picture = ui::Node(punch, "chest.chest", 180, kChestY, 150, 150);
+    ui::Picture(chest, "Glow", {.centre = {180, kChestY}, .size = {300, 300}, .sprite = "ui:glow"});
+    GameObject* punch = ui::Node(chest, "Punch", {.centre = {180, kChestY}, .size = {160, 160}});
+    GameObject* picture = ui::Node(punch, "chest.chest", {.centre = {180, kChestY}, .size = {150, 150}});
     tm->chestPickingImageRT = picture;
     tm->chestPickingImage = picture->AddComponent<eng::Image>();
     tm->chestPickingImage->preserveAspect = true;
@@ -236,13 +237,18 @@ void BuildChestScreen(GameSceneParts& parts, TreasureManager* tm) {
     chest->SetActive(false);
 
     // The reward panel rises out of the chest to (0, 150) above it.
-    GameObject* content = ui::Node(anchor, "ChestContent", 180, kChestY, 170, 150);
-    eng::Image* contentBack = ui::Picture(content, "Back", 180, kChestY, 170, 150, "ui:panel");
-    eng::Image* glow = ui::Picture(content, "Glow", 180, kChestY - 18, 150, 150, "ui:glow");
-    tm->rewardImage = ui::Picture(content, "RewardImage", 180, kChestY - 20, 84, 84, "");
+    GameObject* content = ui::Node(anchor, "ChestContent", {.centre = {180, kChestY}, .size = {170, 150}});
+    eng::Image* contentBack =
+        ui::Picture(content, "Back", {.centre = {180, kChestY}, .size = {170, 150}, .sprite = "ui:panel"});
+    eng::Image* glow =
+        ui::Picture(content, "Glow", {.centre = {180, kChestY - 18}, .size = {150, 150}, .sprite = "ui:glow"});
+    tm->rewardImage =
+        ui::Picture(content, "RewardImage", {.centre = {180, kChestY - 20}, .size = {84, 84}, .sprite = ""});
     tm->rewardImage->preserveAspect = true;
-    GameObject* amountRoot = ui::Node(content, "Amount", 180, kChestY + 44, 160, 44);
-    tm->treasureAmountText = ui::Label(amountRoot, "AmountText", 180, kChestY + 44, 160, 44, "", 32, Color::Hex(0xffd24a), true);
+    GameObject* amountRoot = ui::Node(content, "Amount", {.centre = {180, kChestY + 44}, .size = {160, 44}});
+    tm->treasureAmountText = ui::Label(
+        amountRoot, "AmountText",
+        {.centre = {180, kChestY + 44}, .size = {160, 44}, .fontSize = 32, .color = palette::rewardText, .bold = true});
     tm->treasureAmountText->outline = true;
     tm->treasureAmountText->wrap = false;
     auto* amountFade = amountRoot->AddComponent<FadeMove>();
@@ -264,9 +270,11 @@ void BuildChestScreen(GameSceneParts& parts, TreasureManager* tm) {
     tm->chestRewardPS = SparkleBurst(stage, "ChestRewardPS", 26, 220, 16);
 
     // The banner naming a newly found piece of equipment.
-    GameObject* banner = ui::Node(stage, "NewEquipment", 180, 118, 320, 60);
-    ui::Picture(banner, "Back", 180, 118, 320, 60, "ui:bar");
-    tm->equipmentRewardText = ui::Label(banner, "Text", 180, 118, 300, 50, "", 22, Color::Hex(0xffd24a), true);
+    GameObject* banner = ui::Node(stage, "NewEquipment", {.centre = {180, 118}, .size = {320, 60}});
+    ui::Picture(banner, "Back", {.centre = {180, 118}, .size = {320, 60}, .sprite = "ui:bar"});
+    tm->equipmentRewardText = ui::Label(
+        banner, "Text",
+        {.centre = {180, 118}, .size = {300, 50}, .fontSize = 22, .color = palette::rewardText, .bold = true});
     tm->equipmentRewardText->outline = true;
     auto* bannerPop = stage->AddComponent<FadeScale>();
     bannerPop->contents = banner;
@@ -276,8 +284,13 @@ void BuildChestScreen(GameSceneParts& parts, TreasureManager* tm) {
     tm->equipmentRewardEffect = bannerPop;
     banner->SetActive(false);
 
-    tm->hintText = ui::Label(stage, "Hint", 180, 604, 320, 30, eng::Localisation::Get("UI_chest_tap_open"), 18,
-                             Color::Hex(0xe8dcc8), true);
+    tm->hintText = ui::Label(stage, "Hint",
+                             {.centre = {180, 604},
+                              .size = {320, 30},
+                              .text = eng::Localisation::Get("UI_chest_tap_open"),
+                              .fontSize = 18,
+                              .color = palette::itemNameText,
+                              .bold = true});
     tm->hintText->gameObject()->SetActive(false);
 
     if (const TreasureCatalogue* treasures = parts.areas ? parts.areas->treasures : nullptr) {

@@ -50,10 +50,6 @@ constexpr float kItemHeight = 120;
 constexpr float kTileW = 100, kTileH = 84;
 constexpr float kListTop = 136, kListHeight = 440;
 
-const Color kGold = Color::Hex(0xffd97a);
-const Color kSoftText = Color::Hex(0xd9c7f0);
-const Color kLightText = Color::Hex(0xfff2d6);
-
 // A slide between the object's place and a place shifted by (dx, dy) canvas units.
 MenuMoveTo* Slider(GameObject* obj, float dx, float dy) {
     auto* move = obj->AddComponent<MenuMoveTo>();
@@ -72,11 +68,20 @@ MenuMoveTo* Slider(GameObject* obj, float dx, float dy) {
 eng::Button* IconButton(GameObject* parent, const std::string& id, float cx, float cy, float w, float h,
                         const std::string& picture, const std::string& caption, const std::string& style,
                         std::function<void()> onClick) {
-    eng::Button* b = ui::MakeButton(parent, id, cx, cy, w, h, "", style, std::move(onClick));
+    eng::Button* b =
+        ui::MakeButton(parent, id, {.centre = {cx, cy}, .size = {w, h}, .style = style}, std::move(onClick));
     const bool captioned = !caption.empty();
-    ui::Picture(b->gameObject(), "Icon", cx, captioned ? cy - 9 : cy - 1, 30, 30, picture)->preserveAspect = true;
+    ui::Picture(b->gameObject(), "Icon",
+                {.centre = {cx, captioned ? cy - 9 : cy - 1}, .size = {30, 30}, .sprite = picture})
+        ->preserveAspect = true;
     if (captioned) {
-        eng::Text* t = ui::Label(b->gameObject(), "Caption", cx, cy + 18, w - 4, 18, caption, 14, kLightText, true);
+        eng::Text* t = ui::Label(b->gameObject(), "Caption",
+                                 {.centre = {cx, cy + 18},
+                                  .size = {w - 4, 18},
+                                  .text = caption,
+                                  .fontSize = 14,
+                                  .color = palette::lightText,
+                                  .bold = true});
         t->wrap = false;
     }
     return b;
@@ -84,9 +89,16 @@ eng::Button* IconButton(GameObject* parent, const std::string& id, float cx, flo
 
 // A value in a rounded pill with its icon: the gems and gold of the top row.
 eng::Text* Purse(GameObject* parent, const std::string& name, float cx, const std::string& icon) {
-    ui::Picture(parent, name, cx, kTopRowY, 104, 40, "ui:purse");
-    ui::Picture(parent, name + "Icon", cx - 34, kTopRowY, 26, 26, icon)->preserveAspect = true;
-    eng::Text* t = ui::Label(parent, name + "Text", cx + 12, kTopRowY, 64, 26, "0", 17, kLightText, true);
+    ui::Picture(parent, name, {.centre = {cx, kTopRowY}, .size = {104, 40}, .sprite = "ui:purse"});
+    ui::Picture(parent, name + "Icon", {.centre = {cx - 34, kTopRowY}, .size = {26, 26}, .sprite = icon})
+        ->preserveAspect = true;
+    eng::Text* t = ui::Label(parent, name + "Text",
+                             {.centre = {cx + 12, kTopRowY},
+                              .size = {64, 26},
+                              .text = "0",
+                              .fontSize = 17,
+                              .color = palette::lightText,
+                              .bold = true});
     t->wrap = false;
     return t;
 }
@@ -114,20 +126,12 @@ GameObject* DungeonTile(GameObject* parent) {
     };
     item->text = label("Number", 2, 36, 28);
     item->titleText = label("Caption", -27, 20, 14);
-    item->titleText->SetColor(kLightText);
+    item->titleText->SetColor(palette::lightText);
     return obj;
 }
 
-void BuildScreen(GameSceneParts& parts, MainMenu* menu, Options* options) {
-    GameObject* root = parts.scene->CreateRoot("MainMenu");
-    root->sortOrder = 5;
-    root->SetSize({eng::kCanvasWidth, eng::kCanvasHeight});
-    menu->root = root;
-
-    menu->areaBackdrop = ui::Picture(root, "Backdrop", 180, 320, 360, 640, "ui:title_bg");
-    menu->SpaceBGR = menu->areaBackdrop->gameObject();
-    ui::Fill(root, "Shade", 180, 320, 360, 640, Color::Hex(0x000000, 0.25f));
-
+// Top row: the purse, the options button and its close button, the debug button.
+void BuildMenuTopRow(GameObject* root, MainMenu* menu, Options* options) {
     // Top row: the purse, and the options button (or, while the panel is out, its close button).
     menu->gemsText = Purse(root, "Gems", 62, "emoji:💎");
     menu->goldText = Purse(root, "Gold", 176, "emoji:🪙");
@@ -137,11 +141,12 @@ void BuildScreen(GameSceneParts& parts, MainMenu* menu, Options* options) {
                                                 options->Showing();
                                             });
     menu->OptionsButton = Slider(optionsButton->gameObject(), 100, 0);
-    eng::Button* closeButton = ui::MakeButton(root, "options.close", 322, kTopRowY, 48, 48, "X", "red",
-                                              [menu, options] {
-                                                  menu->ToggleOptionsButton(true);
-                                                  options->Hiding();
-                                              });
+    eng::Button* closeButton =
+        ui::MakeButton(root, "options.close",
+                       {.centre = {322, kTopRowY}, .size = {48, 48}, .text = "X", .style = "red"}, [menu, options] {
+                           menu->ToggleOptionsButton(true);
+                           options->Hiding();
+                       });
     menu->OptionsCloseButton = Slider(closeButton->gameObject(), 100, 0);
 
     // The debug button waits for the file server's word.
@@ -149,30 +154,56 @@ void BuildScreen(GameSceneParts& parts, MainMenu* menu, Options* options) {
                                      [] { eng::Log::Info("cheats: the debug panel is not part of this build"); });
     menu->CheatsButton = cheats->gameObject();
     menu->CheatsButton->SetActive(false);
+}
 
-    GameObject* title = ui::Node(root, "Title", 180, kTitleY + 12, 360, 64);
-    ui::Label(title, "TitleText", 180, kTitleY, 340, 44, Text("UI_title"), 30, kGold, true);
-    ui::Label(title, "Subtitle", 180, kTitleY + 30, 344, 24, Text("UI_subtitle"), 14, kSoftText);
+// The title, the selected hero in his area, and PLAY.
+void BuildMenuHero(GameObject* root, MainMenu* menu) {
+    GameObject* title = ui::Node(root, "Title", {.centre = {180, kTitleY + 12}, .size = {360, 64}});
+    ui::Label(title, "TitleText",
+              {.centre = {180, kTitleY},
+               .size = {340, 44},
+               .text = Text("UI_title"),
+               .fontSize = 30,
+               .color = palette::title,
+               .bold = true});
+    ui::Label(title, "Subtitle",
+              {.centre = {180, kTitleY + 30},
+               .size = {344, 24},
+               .text = Text("UI_subtitle"),
+               .fontSize = 14,
+               .color = palette::softText});
     menu->titleScreen = title;
 
     // The selected hero standing in his area.
-    ui::Picture(root, "HeroGlow", 180, kHeroY, 250, 250, "ui:glow");
-    GameObject* figure = ui::Node(root, "HeroFigure", 180, kHeroY, 150, 150);
+    ui::Picture(root, "HeroGlow", {.centre = {180, kHeroY}, .size = {250, 250}, .sprite = "ui:glow"});
+    GameObject* figure = ui::Node(root, "HeroFigure", {.centre = {180, kHeroY}, .size = {150, 150}});
     menu->heroBody = figure->AddComponent<eng::CharacterBody>();
     menu->heroBody->breathFor = 3;  // then still, so the idle menu redraws nothing
     menu->heroLooks = {{{"emoji:🤺"}, {"emoji:🗡️"}}, {{"emoji:🧝"}, {"emoji:🏹"}}, {{"emoji:🧙"}, {"emoji:🪄"}}, {{"emoji:🥷"}, {"emoji:🔪"}}};
     menu->heroNames = {"Hero_1_name", "Hero_2_name", "Hero_3_name", "Hero_4_name"};
-    ui::Picture(root, "HeroPanel", 180, kHeroPanelY, 304, 104, "ui:bar");
-    menu->heroName = ui::Label(root, "HeroName", 180, kHeroPanelY - 30, 284, 28, "", 20, kLightText, true);
-    menu->heroStats = ui::Label(root, "HeroStats", 180, kHeroPanelY + 2, 284, 24, "", 16);
-    menu->areaName = ui::Label(root, "AreaName", 180, kHeroPanelY + 30, 284, 22, "", 14, kSoftText);
+    ui::Picture(root, "HeroPanel", {.centre = {180, kHeroPanelY}, .size = {304, 104}, .sprite = "ui:bar"});
+    menu->heroName = ui::Label(root, "HeroName",
+                               {.centre = {180, kHeroPanelY - 30},
+                                .size = {284, 28},
+                                .fontSize = 20,
+                                .color = palette::lightText,
+                                .bold = true});
+    menu->heroStats =
+        ui::Label(root, "HeroStats", {.centre = {180, kHeroPanelY + 2}, .size = {284, 24}, .fontSize = 16});
+    menu->areaName =
+        ui::Label(root, "AreaName",
+                  {.centre = {180, kHeroPanelY + 30}, .size = {284, 22}, .fontSize = 14, .color = palette::softText});
 
-    eng::Button* play = ui::MakeButton(root, "menu.play", 180, kPlayY, 200, 62, Text("UI_play"), "gold",
-                                       [] { SelectDungeon::instance->Show(); }, 24);
+    eng::Button* play = ui::MakeButton(
+        root, "menu.play",
+        {.centre = {180, kPlayY}, .size = {200, 62}, .text = Text("UI_play"), .style = "gold", .fontSize = 24},
+        [] { SelectDungeon::instance->Show(); });
     menu->playButton = play->gameObject();
+}
 
+void BuildMenuButtons(GameObject* root, MainMenu* menu) {
     // The row of menu buttons; their screens come with the inventory, shop, quests and chest.
-    GameObject* row = ui::Node(root, "MenuButtons", 180, kButtonsRowY, 360, 76);
+    GameObject* row = ui::Node(root, "MenuButtons", {.centre = {180, kButtonsRowY}, .size = {360, 76}});
     struct Entry {
         const char* id;
         const char* icon;
@@ -189,20 +220,38 @@ void BuildScreen(GameSceneParts& parts, MainMenu* menu, Options* options) {
         IconButton(row, entries[i].id, 48 + 88 * static_cast<float>(i), kButtonsRowY, 80, 66, entries[i].icon,
                    Text(entries[i].caption), "dark", entries[i].onClick);
     menu->MenuButtons = Slider(row, 0, 130);
+}
 
+void BuildOptionsPanel(GameObject* root, MainMenu* menu, Options* options) {
     // The options panel slides in from the right.
-    GameObject* panel = ui::Picture(root, "OptionsPanel", 180, 312, 324, 316, "ui:panel")->gameObject();
-    ui::Label(panel, "Title", 180, 182, 280, 32, Text("UI_options"), 22, kGold, true);
+    GameObject* panel =
+        ui::Picture(root, "OptionsPanel", {.centre = {180, 312}, .size = {324, 316}, .sprite = "ui:panel"})
+            ->gameObject();
+    ui::Label(panel, "Title",
+              {.centre = {180, 182},
+               .size = {280, 32},
+               .text = Text("UI_options"),
+               .fontSize = 22,
+               .color = palette::title,
+               .bold = true});
     SoundManager* sm = SoundManager::instance;
     auto switchRow = [&](const char* id, float y, const char* caption, const eng::Sprite& onPicture, eng::Image*& icon,
                          std::function<void()> changed) {
-        icon = ui::Picture(panel, std::string(id) + ".icon", 70, y, 34, 34, onPicture.name);
+        icon = ui::Picture(panel, std::string(id) + ".icon",
+                           {.centre = {70, y}, .size = {34, 34}, .sprite = onPicture.name});
         icon->preserveAspect = true;
-        ui::Label(panel, std::string(id) + ".label", 170, y, 140, 28, Text(caption), 17, kLightText, false, eng::HAlign::Left);
-        GameObject* track = ui::Picture(panel, id, 276, y, 68, 40, "ui:switch_track")->gameObject();
+        ui::Label(panel, std::string(id) + ".label",
+                  {.centre = {170, y},
+                   .size = {140, 28},
+                   .text = Text(caption),
+                   .fontSize = 17,
+                   .color = palette::lightText,
+                   .align = eng::HAlign::Left});
+        GameObject* track =
+            ui::Picture(panel, id, {.centre = {276, y}, .size = {68, 40}, .sprite = "ui:switch_track"})->gameObject();
         auto* toggle = track->AddComponent<eng::Toggle>();
         toggle->id = id;
-        toggle->checkmark = ui::Picture(track, "On", 276, y, 68, 40, "ui:switch_on");
+        toggle->checkmark = ui::Picture(track, "On", {.centre = {276, y}, .size = {68, 40}, .sprite = "ui:switch_on"});
         toggle->onValueChanged = [changed = std::move(changed)](bool) { changed(); };
         return toggle;
     };
@@ -217,12 +266,46 @@ void BuildScreen(GameSceneParts& parts, MainMenu* menu, Options* options) {
         sm->musicIcon = musicIcon;
     }
     // Only English is offered today; the line names the language in use.
-    ui::Picture(panel, "LanguageIcon", 70, 356, 30, 30, "emoji:🌐")->preserveAspect = true;
-    ui::Label(panel, "LanguageLabel", 170, 356, 140, 28, Text("UI_language"), 17, kLightText, false, eng::HAlign::Left);
-    ui::Label(panel, "LanguageValue", 276, 356, 96, 28, eng::Localisation::language(), 16, kGold, true);
-    ui::Label(panel, "Note", 180, 410, 280, 36, Text("UI_options_note"), 14, kSoftText);
+    ui::Picture(panel, "LanguageIcon", {.centre = {70, 356}, .size = {30, 30}, .sprite = "emoji:🌐"})->preserveAspect =
+        true;
+    ui::Label(panel, "LanguageLabel",
+              {.centre = {170, 356},
+               .size = {140, 28},
+               .text = Text("UI_language"),
+               .fontSize = 17,
+               .color = palette::lightText,
+               .align = eng::HAlign::Left});
+    ui::Label(panel, "LanguageValue",
+              {.centre = {276, 356},
+               .size = {96, 28},
+               .text = eng::Localisation::language(),
+               .fontSize = 16,
+               .color = palette::title,
+               .bold = true});
+    ui::Label(panel, "Note",
+              {.centre = {180, 410},
+               .size = {280, 36},
+               .text = Text("UI_options_note"),
+               .fontSize = 14,
+               .color = palette::softText});
     menu->Options = Slider(panel, 360, 0);
+}
 
+void BuildScreen(GameSceneParts& parts, MainMenu* menu, Options* options) {
+    GameObject* root = parts.scene->CreateRoot("MainMenu");
+    root->sortOrder = 5;
+    root->SetSize({eng::kCanvasWidth, eng::kCanvasHeight});
+    menu->root = root;
+
+    menu->areaBackdrop =
+        ui::Picture(root, "Backdrop", {.centre = {180, 320}, .size = {360, 640}, .sprite = "ui:title_bg"});
+    menu->SpaceBGR = menu->areaBackdrop->gameObject();
+    ui::Fill(root, "Shade", {.centre = {180, 320}, .size = {360, 640}, .color = palette::black.WithAlpha(0.25f)});
+
+    BuildMenuTopRow(root, menu, options);
+    BuildMenuHero(root, menu);
+    BuildMenuButtons(root, menu);
+    BuildOptionsPanel(root, menu, options);
     root->SetActive(false);
 }
 
@@ -231,17 +314,32 @@ void BuildSelection(GameSceneParts& parts, SelectDungeon* select) {
     root->sortOrder = 12;
     root->SetSize({eng::kCanvasWidth, eng::kCanvasHeight});
 
-    MenuWindow* window = ui::MakeWindow(root, "select", 352, 560, MenuWindow::TweenType::fadeScale);
+    MenuWindow* window =
+        ui::MakeWindow(root, "select", {.size = {352, 560}, .tween = MenuWindow::TweenType::fadeScale});
     GameObject* panel = window->content;
-    ui::Label(panel, "Title", 180, 78, 280, 30, Text("UI_select_dungeon"), 22, kGold, true);
-    ui::Label(panel, "Hint", 180, 108, 300, 22, Text("UI_select_dungeon_hint"), 14, kSoftText);
+    ui::Label(panel, "Title",
+              {.centre = {180, 78},
+               .size = {280, 30},
+               .text = Text("UI_select_dungeon"),
+               .fontSize = 22,
+               .color = palette::title,
+               .bold = true});
+    ui::Label(panel, "Hint",
+              {.centre = {180, 108},
+               .size = {300, 22},
+               .text = Text("UI_select_dungeon_hint"),
+               .fontSize = 14,
+               .color = palette::softText});
     ui::FadeWithPanel(window);
     select->menuWindow = window;
 
     // The clipped list: presses anywhere in it, on a tile or not, drag it.
-    GameObject* viewport = ui::Node(panel, "List", 180, kListTop + kListHeight * 0.5f, 340, kListHeight);
+    GameObject* viewport =
+        ui::Node(panel, "List", {.centre = {180, kListTop + kListHeight * 0.5f}, .size = {340, kListHeight}});
     viewport->clipChildren = true;
-    ui::Fill(viewport, "Catcher", 180, kListTop + kListHeight * 0.5f, 340, kListHeight, Color{0, 0, 0, 0})->raycastTarget = true;
+    ui::Fill(viewport, "Catcher",
+             {.centre = {180, kListTop + kListHeight * 0.5f}, .size = {340, kListHeight}, .color = palette::clear})
+        ->raycastTarget = true;
     auto* scroller = viewport->AddComponent<DungeonScroller>();
     scroller->rt = viewport;
     GameObject* top = viewport->AddChild("Top");
@@ -258,11 +356,21 @@ void BuildSelection(GameSceneParts& parts, SelectDungeon* select) {
     select->Tutorial = Tutorial::instance;
 
     // What the endless dungeon is, before going down.
-    MenuWindow* endless = ui::MakeWindow(root, "endless", 300, 250, MenuWindow::TweenType::fadeScale);
-    ui::Label(endless->content, "Title", 180, 236, 250, 30, Text("UI_endless_title"), 20, kGold, true);
-    ui::Label(endless->content, "Text", 180, 300, 256, 80, Text("UI_endless_info"), 15);
-    ui::MakeButton(endless->content, "endless.play", 180, 392, 150, 46, Text("UI_endless_play"), "gold",
-                   [select] { select->EnterDungeon(); }, 18);
+    MenuWindow* endless =
+        ui::MakeWindow(root, "endless", {.size = {300, 250}, .tween = MenuWindow::TweenType::fadeScale});
+    ui::Label(endless->content, "Title",
+              {.centre = {180, 236},
+               .size = {250, 30},
+               .text = Text("UI_endless_title"),
+               .fontSize = 20,
+               .color = palette::title,
+               .bold = true});
+    ui::Label(endless->content, "Text",
+              {.centre = {180, 300}, .size = {256, 80}, .text = Text("UI_endless_info"), .fontSize = 15});
+    ui::MakeButton(
+        endless->content, "endless.play",
+        {.centre = {180, 392}, .size = {150, 46}, .text = Text("UI_endless_play"), .style = "gold", .fontSize = 18},
+        [select] { select->EnterDungeon(); });
     ui::FadeWithPanel(endless);
     select->endlessDungInfo = endless;
     select->fader = endless->fader;

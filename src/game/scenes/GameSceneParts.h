@@ -1,7 +1,9 @@
 #pragma once
-// The game scene is built in parts, one per feature; each part adds its objects and wires its
-// controllers. GameScene.cpp creates the shared roots and calls the parts in this order:
-// BuildMenu, BuildHud, BuildLoot, BuildFightScreens, BuildStory, BuildTutorial.
+// The game scene is built in parts, one per part of the screen, each in a file of its own; each
+// part adds its objects and wires its controllers. GameScene.cpp creates the controllers and
+// calls the parts in this order: BuildDungeonView, BuildMonsters, BuildLegalNotice,
+// BuildExploration, BuildMenu, BuildHud, BuildLoot, BuildFightScreens, BuildSound, BuildStory,
+// BuildTutorial. The order is the order of the objects, so it decides what draws on top.
 
 namespace eng {
 class GameObject;
@@ -11,22 +13,48 @@ class Scene;
 namespace korvun {
 
 class AreaCatalogue;
+class AreaManager;
+class LegalNotice;
+class MonstersManager;
 class ObjectLinks;
+class Tutorial;
+
+// The dungeon grid is laid out in tile units (a tile is 150 across) and scaled onto the canvas.
+inline constexpr float kGridScale = 0.375f;
+inline constexpr float kViewCentreY = 334;  // canvas y of the dungeon view's centre
+inline constexpr float kViewHeight = 480;
 
 struct GameSceneParts {
     eng::Scene* scene = nullptr;
     const AreaCatalogue* areas = nullptr;
     ObjectLinks* links = nullptr;
     eng::GameObject* controllers = nullptr;  // holds the single-instance controllers
+    AreaManager* areaManager = nullptr;
+    MonstersManager* monstersManager = nullptr;
+    Tutorial* tutorial = nullptr;
+    LegalNotice* legal = nullptr;
+    // Set by BuildDungeonView:
     eng::GameObject* dungeon = nullptr;      // root of the dungeon view (sort order 0)
     eng::GameObject* view = nullptr;         // the clipped dungeon view
     eng::GameObject* content = nullptr;      // the grid's content (tile units)
     eng::GameObject* hitRoot = nullptr;      // floating hit labels over the grid
+    eng::GameObject* monstersRoot = nullptr; // monster figures on the grid
+    eng::GameObject* keysRoot = nullptr;     // keys resting on the grid
     eng::GameObject* hud = nullptr;          // in-dungeon display root (sort order 10)
-    float gridScale = 0.375f;                // tile units to canvas units
-    float viewCentreY = 334;                 // canvas y of the dungeon view's centre
-    float viewHeight = 480;
+    float gridScale = kGridScale;            // tile units to canvas units
+    float viewCentreY = kViewCentreY;
+    float viewHeight = kViewHeight;
 };
+
+// The dungeon view: the clipped grid, its layers, the tile, wall and bridge templates, the
+// floor generator's links.
+void BuildDungeonView(GameSceneParts& parts);
+// Monster figures, encounter figures, floating hit labels.
+void BuildMonsters(GameSceneParts& parts);
+// The legal notice window.
+void BuildLegalNotice(GameSceneParts& parts);
+// Keys, the door flash, the locked-door message and the review prompt.
+void BuildExploration(GameSceneParts& parts);
 
 // Main menu, options panel, dungeon selection.
 void BuildMenu(GameSceneParts& parts);

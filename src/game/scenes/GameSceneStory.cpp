@@ -43,18 +43,19 @@ void BuildStory(GameSceneParts& parts) {
     // and roll-out background itself, so its own panel stays unused.
     ui::WindowOptions options;
     options.closeButton = false;
-    MenuWindow* window = ui::MakeWindow(root, "story", kWidth, kHeight, MenuWindow::TweenType::rollOut, options);
+    MenuWindow* window =
+        ui::MakeWindow(root, "story", {.size = {kWidth, kHeight}, .tween = MenuWindow::TweenType::rollOut}, options);
     story->fader = window->fader;
     story->ShowStoryWindow = window->MenuWindowRollout;
     story->MaxStoryEntries = kMaxStoryEntries;
     GameObject* bgr = window->MenuWindowRollout->WindowBgrRT;
 
     // The page lives on the background, so it comes and goes with the roll.
-    GameObject* page = ui::Node(bgr, "Page", 180, 320, kWidth, kHeight);
+    GameObject* page = ui::Node(bgr, "Page", {.centre = {180, 320}, .size = {kWidth, kHeight}});
     story->WindowButton = [&] {
-        GameObject* cover = ui::Node(page, "story.next", 180, 320, kWidth, kHeight);
+        GameObject* cover = ui::Node(page, "story.next", {.centre = {180, 320}, .size = {kWidth, kHeight}});
         auto* hit = cover->AddComponent<eng::Image>();
-        hit->SetColor({0, 0, 0, 0});
+        hit->SetColor(palette::clear);
         hit->raycastTarget = true;
         auto* b = cover->AddComponent<eng::Button>();
         b->id = "story.next";
@@ -63,28 +64,42 @@ void BuildStory(GameSceneParts& parts) {
         return b;
     }();
 
-    story->Title = ui::Label(page, "Title", 180, kTop + 40, 250, 30, "", 20, Color::Hex(0xffd97a), true);
-    ui::Fill(page, "TitleRule", 180, kTop + 62, 240, 2, Color::Hex(0xffd97a, 0.35f));
-    ui::Picture(page, "Glow", 180, kTop + 160, 250, 200, "ui:glow", Color::Hex(0xffe6b0, 0.55f));
-    story->Image = ui::Picture(page, "Picture", 180, kTop + 160, 150, 150, "");
+    story->Title = ui::Label(
+        page, "Title",
+        {.centre = {180, kTop + 40}, .size = {250, 30}, .fontSize = 20, .color = palette::title, .bold = true});
+    ui::Fill(page, "TitleRule",
+             {.centre = {180, kTop + 62}, .size = {240, 2}, .color = palette::title.WithAlpha(0.35f)});
+    ui::Picture(page, "Glow",
+                {.centre = {180, kTop + 160},
+                 .size = {250, 200},
+                 .sprite = "ui:glow",
+                 .tint = palette::warmGlow.WithAlpha(0.55f)});
+    story->Image = ui::Picture(page, "Picture", {.centre = {180, kTop + 160}, .size = {150, 150}, .sprite = ""});
     story->Image->preserveAspect = true;
 
-    story->ContentRT = ui::Node(page, "Content", 180, kTop + 320, 296, 160);
-    story->Text = ui::Label(story->ContentRT, "Text", 180, kTop + 320, 288, 150, "", 16, Color::Hex(0xf3e9d8));
+    story->ContentRT = ui::Node(page, "Content", {.centre = {180, kTop + 320}, .size = {296, 160}});
+    story->Text =
+        ui::Label(story->ContentRT, "Text",
+                  {.centre = {180, kTop + 320}, .size = {288, 150}, .fontSize = 16, .color = palette::storyText});
     story->Text->valign = eng::VAlign::Top;
 
-    ui::Fill(page, "Rule", 180, kTop + 412, 240, 2, Color::Hex(0xffffff, 0.15f));
-    story->PageIndicator = ui::Label(page, "PageIndicator", 180, kTop + 432, 120, 24, "", 14, Color::Hex(0xbfb3cc));
-    story->TapHint = ui::Label(page, "TapHint", 180, kTop + 466, 260, 26, "", 15, Color::Hex(0xffd97a));
+    ui::Fill(page, "Rule", {.centre = {180, kTop + 412}, .size = {240, 2}, .color = palette::white.WithAlpha(0.15f)});
+    story->PageIndicator =
+        ui::Label(page, "PageIndicator",
+                  {.centre = {180, kTop + 432}, .size = {120, 24}, .fontSize = 14, .color = palette::noteText});
+    story->TapHint = ui::Label(
+        page, "TapHint", {.centre = {180, kTop + 466}, .size = {260, 26}, .fontSize = 15, .color = palette::title});
     story->TapHint->SetEnabled(false);
 
     // After the window button, so it lies on top of it.
-    eng::Button* close = ui::MakeButton(page, "story.close", 180 + kWidth / 2 - 16, kTop + 16, 44, 44, "X", "red",
-                                        [story] { story->Close(); });
+    eng::Button* close =
+        ui::MakeButton(page, "story.close",
+                       {.centre = {180 + kWidth / 2 - 16, kTop + 16}, .size = {44, 44}, .text = "X", .style = "red"},
+                       [story] { story->Close(); });
     close->targetGraphic->SetSprite({"emoji:🔴"});
     if (eng::Text* label = ui::ButtonLabel(close)) {
         label->fontSize = 18;
-        label->SetColor({1, 1, 1, 1});
+        label->SetColor(palette::white);
     }
     story->CloseButton = close->gameObject();
 }

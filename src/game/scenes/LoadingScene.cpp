@@ -8,8 +8,8 @@
 #include "engine/platform/Paths.h"
 #include "engine/time/Time.h"
 #include "game/anim/Spin.h"
-#include "game/core/Fader.h"
-#include "game/core/Loading.h"
+#include "game/flow/Fader.h"
+#include "game/flow/Loading.h"
 #include "game/core/ObjectLinks.h"
 #include "game/scenes/GameSession.h"
 #include "game/scenes/Ui.h"
@@ -64,23 +64,23 @@ private:
 };
 
 // Everything the intro shows, under the loading screen's fader.
-void BuildIntro(GameObject* root, Intro* intro) {
-    GameObject* introRoot = ui::Node(root, "IntroRoot");
-    intro->IntroRoot = introRoot;
-    ui::Fill(introRoot, "Black", 180, 320, 360, 640, Color::Hex(0x05040a));
-
-    // Deep space drifting sideways, and a star field slowly coming closer.
-    GameObject* strip = ui::Node(introRoot, "Space", 180, 320, 360, 640);
+// Deep space drifting sideways, and a star field slowly coming closer.
+void BuildIntroSpace(GameObject* introRoot) {
+    GameObject* strip = ui::Node(introRoot, "Space", {.centre = {180, 320}, .size = {360, 640}});
     auto* space = strip->AddComponent<eng::SpriteRenderer>();
     space->SetSprite({"tile:lava/cosmos"});
-    space->SetColor({1, 1, 1, 0.75f});
-    eng::Image* copy = ui::Picture(strip, "SpaceCopy", 540, 320, 360, 640, "tile:lava/cosmos", {1, 1, 1, 0.75f});
+    space->SetColor(palette::white.WithAlpha(0.75f));
+    eng::Image* copy = ui::Picture(strip, "SpaceCopy",
+                                   {.centre = {540, 320},
+                                    .size = {360, 640},
+                                    .sprite = "tile:lava/cosmos",
+                                    .tint = palette::white.WithAlpha(0.75f)});
     (void)copy;
     auto* scroll = introRoot->AddComponent<IntroSpaceScrolling>();
     scroll->SpriteRenderer = space;
     scroll->ScrollSpeed = 0.04f;
 
-    GameObject* stars = ui::Node(introRoot, "Stars", 180, 320, 360, 640);
+    GameObject* stars = ui::Node(introRoot, "Stars", {.centre = {180, 320}, .size = {360, 640}});
     uint32_t seed = 20251;
     auto rnd = [&seed] {
         seed = seed * 1103515245u + 12345u;
@@ -88,47 +88,84 @@ void BuildIntro(GameObject* root, Intro* intro) {
     };
     for (int i = 0; i < 40; ++i) {
         const float size = 1.5f + 2.5f * rnd();
-        ui::Fill(stars, "Star", 180 + (rnd() - 0.5f) * 420, 320 + (rnd() - 0.5f) * 700, size, size,
-                 Color::Hex(i % 5 == 0 ? 0xffe6b0 : 0xdfe8ff, 0.5f + 0.5f * rnd()));
+        // Drawn in this order (alpha, y, x) so that the field stays as it was.
+        const float alpha = 0.5f + 0.5f * rnd();
+        const float y = 320 + (rnd() - 0.5f) * 700;
+        const float x = 180 + (rnd() - 0.5f) * 420;
+        ui::Fill(stars, "Star",
+                 {.centre = {x, y},
+                  .size = {size, size},
+                  .color = (i % 5 == 0 ? palette::warmGlow : palette::coldStar).WithAlpha(alpha)});
     }
     auto* grow = introRoot->AddComponent<IntroStarsMove>();
     grow->object1 = stars;
     grow->speed = 40;
+}
 
-    // The screen: dark glass in a bronze frame, lit from within.
-    GameObject* screen = ui::Node(introRoot, "Screen", 180, 212, 330, 250);
-    ui::Picture(screen, "Halo", 180, 212, 380, 320, "ui:glow", Color::Hex(0x6fd6c0, 0.35f));
-    ui::Picture(screen, "Frame", 180, 212, 330, 250, "ui:panel");
-    eng::Image* glass = ui::Fill(screen, "Glass", 180, 212, 302, 222, Color::Hex(0x0c2a2a));
+// The screen: dark glass in a bronze frame, lit from within, with its runes and typed lines.
+void BuildIntroScreen(GameObject* introRoot, Intro* intro) {
+    GameObject* screen = ui::Node(introRoot, "Screen", {.centre = {180, 212}, .size = {330, 250}});
+    ui::Picture(
+        screen, "Halo",
+        {.centre = {180, 212}, .size = {380, 320}, .sprite = "ui:glow", .tint = palette::screenHalo.WithAlpha(0.35f)});
+    ui::Picture(screen, "Frame", {.centre = {180, 212}, .size = {330, 250}, .sprite = "ui:panel"});
+    eng::Image* glass =
+        ui::Fill(screen, "Glass", {.centre = {180, 212}, .size = {302, 222}, .color = palette::screenGlass});
     auto* light = screen->AddComponent<LightUp>();
     light->image = glass;
-    ui::Picture(screen, "Shine", 180, 160, 280, 90, "ui:glow", Color::Hex(0x9ff5e0, 0.18f));
+    ui::Picture(
+        screen, "Shine",
+        {.centre = {180, 160}, .size = {280, 90}, .sprite = "ui:glow", .tint = palette::screenShine.WithAlpha(0.18f)});
     screen->SetActive(false);
     intro->ScreenImage = screen;
 
-    GameObject* symbols = ui::Node(screen, "Symbols", 180, 212, 302, 222);
+    GameObject* symbols = ui::Node(screen, "Symbols", {.centre = {180, 212}, .size = {302, 222}});
     const char* runes[] = {"emoji:💀", "emoji:🌿", "emoji:❄️", "emoji:🔥", "emoji:👁️"};
     for (int i = 0; i < 5; ++i)
-        ui::Picture(symbols, "Symbol", 68 + 56.0f * static_cast<float>(i), 212, 44, 44, runes[i]);
+        ui::Picture(symbols, "Symbol",
+                    {.centre = {68 + 56.0f * static_cast<float>(i), 212}, .size = {44, 44}, .sprite = runes[i]});
     symbols->AddComponent<Flicker>();
     symbols->SetActive(false);
     intro->ScreenSynbolsImage = symbols;
 
-    eng::Text* cursor = ui::Label(screen, "Cursor", 52, 126, 24, 30, "_", 24, Color::Hex(0x9ff5e0), true);
+    eng::Text* cursor = ui::Label(screen, "Cursor",
+                                  {.centre = {52, 126},
+                                   .size = {24, 30},
+                                   .text = "_",
+                                   .fontSize = 24,
+                                   .color = palette::screenShine,
+                                   .bold = true});
     intro->textCursor = cursor;
-    eng::Text* line = ui::Label(screen, "Dialog", 180, 212, 276, 196, "", 19, Color::Hex(0xc8fff0), false, eng::HAlign::Left);
+    eng::Text* line = ui::Label(screen, "Dialog",
+                                {.centre = {180, 212},
+                                 .size = {276, 196},
+                                 .fontSize = 19,
+                                 .color = palette::screenText,
+                                 .align = eng::HAlign::Left});
     line->valign = eng::VAlign::Top;
     auto* writer = line->gameObject()->AddComponent<UITextTypeWriter>();
     writer->txt = line;
     intro->textColonel = line;
     intro->TextTypeWriter = writer;
+}
+
+void BuildIntro(GameObject* root, Intro* intro) {
+    GameObject* introRoot = ui::Node(root, "IntroRoot");
+    intro->IntroRoot = introRoot;
+    ui::Fill(introRoot, "Black", {.centre = {180, 320}, .size = {360, 640}, .color = palette::space});
+
+    BuildIntroSpace(introRoot);
+    BuildIntroScreen(introRoot, intro);
 
     // Ilsa, the last priestess, by candlelight.
-    GameObject* frame = ui::Node(introRoot, "Portrait", 180, 452, 200, 180);
-    ui::Picture(frame, "Glow", 180, 452, 240, 200, "ui:glow", Color::Hex(0xffc46b, 0.75f));
-    eng::Image* portrait = ui::Picture(frame, "Priestess", 180, 446, 120, 120, "emoji:👵");
+    GameObject* frame = ui::Node(introRoot, "Portrait", {.centre = {180, 452}, .size = {200, 180}});
+    ui::Picture(
+        frame, "Glow",
+        {.centre = {180, 452}, .size = {240, 200}, .sprite = "ui:glow", .tint = palette::lampGlow.WithAlpha(0.75f)});
+    eng::Image* portrait =
+        ui::Picture(frame, "Priestess", {.centre = {180, 446}, .size = {120, 120}, .sprite = "emoji:👵"});
     portrait->preserveAspect = true;
-    ui::Picture(frame, "Candle", 246, 486, 44, 44, "emoji:🕯️");
+    ui::Picture(frame, "Candle", {.centre = {246, 486}, .size = {44, 44}, .sprite = "emoji:🕯️"});
     frame->SetActive(false);
     intro->portraitFrame = frame;
     intro->imageColonel = portrait;
@@ -136,7 +173,7 @@ void BuildIntro(GameObject* root, Intro* intro) {
     // A tap anywhere hurries; the skip and sound buttons lie above that.
     GameObject* hurry = ui::Node(introRoot, "intro.hurry");
     auto* hurryHit = hurry->AddComponent<eng::Image>();
-    hurryHit->SetColor({0, 0, 0, 0});
+    hurryHit->SetColor(palette::clear);
     hurryHit->raycastTarget = true;
     auto* hurryButton = hurry->AddComponent<eng::Button>();
     hurryButton->id = "intro.hurry";
@@ -144,15 +181,28 @@ void BuildIntro(GameObject* root, Intro* intro) {
     hurryButton->SetInteractable(false);
     intro->AllScreenButton = hurryButton;
 
-    ui::Label(introRoot, "Hint", 180, 560, 300, 22, Localisation::Get("UI_intro_hint"), 14, Color::Hex(0xbfb3cc, 0.8f));
+    ui::Label(introRoot, "Hint",
+              {.centre = {180, 560},
+               .size = {300, 22},
+               .text = Localisation::Get("UI_intro_hint"),
+               .fontSize = 14,
+               .color = palette::noteText.WithAlpha(0.8f)});
 
-    eng::Button* skip = ui::MakeButton(introRoot, "intro.skip", 292, 604, 112, 44, Localisation::Get("UI_skip"), "dark",
-                                       [intro] { intro->FinishIntro(); }, 16);
+    eng::Button* skip = ui::MakeButton(introRoot, "intro.skip",
+                                       {.centre = {292, 604},
+                                        .size = {112, 44},
+                                        .text = Localisation::Get("UI_skip"),
+                                        .style = "dark",
+                                        .fontSize = 16},
+                                       [intro] { intro->FinishIntro(); });
     skip->gameObject()->SetActive(false);
     intro->SkipButton = skip->gameObject();
 
-    eng::Button* audio = ui::MakeButton(introRoot, "intro.audio", 40, 604, 48, 44, "", "dark", [intro] { intro->TurnOnOffAudio(); });
-    intro->IntroMusicIcon = ui::Picture(audio->gameObject(), "Icon", 40, 604, 28, 28, "emoji:🔊");
+    eng::Button* audio =
+        ui::MakeButton(introRoot, "intro.audio", {.centre = {40, 604}, .size = {48, 44}, .style = "dark"},
+                       [intro] { intro->TurnOnOffAudio(); });
+    intro->IntroMusicIcon =
+        ui::Picture(audio->gameObject(), "Icon", {.centre = {40, 604}, .size = {28, 28}, .sprite = "emoji:🔊"});
     intro->IntroMusicOn = {"emoji:🔊"};
     intro->IntroMusicOff = {"emoji:🔇"};
 
@@ -169,19 +219,37 @@ void GameSession::BuildLoadingScene(eng::Scene& scene) {
     GameObject* root = scene.CreateRoot("LoadingCanvas");
     root->sortOrder = 100;
     root->SetSize({eng::kCanvasWidth, eng::kCanvasHeight});
-    ui::Picture(root, "Backdrop", 180, 320, 360, 640, "ui:title_bg");
-    ui::Picture(root, "Glow", 180, 250, 300, 300, "ui:glow");
-    ui::Label(root, "Title", 180, 220, 340, 50, Localisation::Get("UI_title"), 34, Color::Hex(0xffd97a), true);
-    ui::Label(root, "Subtitle", 180, 262, 320, 30, Localisation::Get("UI_subtitle"), 15, Color::Hex(0xd9c7f0));
-    ui::Picture(root, "Emblem", 180, 140, 90, 90, "emoji:🗝️");
+    ui::Picture(root, "Backdrop", {.centre = {180, 320}, .size = {360, 640}, .sprite = "ui:title_bg"});
+    ui::Picture(root, "Glow", {.centre = {180, 250}, .size = {300, 300}, .sprite = "ui:glow"});
+    ui::Label(root, "Title",
+              {.centre = {180, 220},
+               .size = {340, 50},
+               .text = Localisation::Get("UI_title"),
+               .fontSize = 34,
+               .color = palette::title,
+               .bold = true});
+    ui::Label(root, "Subtitle",
+              {.centre = {180, 262},
+               .size = {320, 30},
+               .text = Localisation::Get("UI_subtitle"),
+               .fontSize = 15,
+               .color = palette::softText});
+    ui::Picture(root, "Emblem", {.centre = {180, 140}, .size = {90, 90}, .sprite = "emoji:🗝️"});
 
-    GameObject* stuff = ui::Node(root, "LoadingStuff", 180, 520, 360, 120);
-    eng::Image* wheel = ui::Picture(stuff, "LoadingWheel", 180, 500, 56, 56, "ui:wheel");
+    GameObject* stuff = ui::Node(root, "LoadingStuff", {.centre = {180, 520}, .size = {360, 120}});
+    eng::Image* wheel =
+        ui::Picture(stuff, "LoadingWheel", {.centre = {180, 500}, .size = {56, 56}, .sprite = "ui:wheel"});
     wheel->gameObject()->AddComponent<Spin>();
     wheel->gameObject()->SetActive(false);
-    ui::Label(stuff, "LoadingText", 180, 550, 300, 24, Localisation::Get("UI_loading"), 15, Color::Hex(0xbfb3cc));
+    ui::Label(stuff, "LoadingText",
+              {.centre = {180, 550},
+               .size = {300, 24},
+               .text = Localisation::Get("UI_loading"),
+               .fontSize = 15,
+               .color = palette::noteText});
     // The progress bar is not driven by the loading, so it stays out of sight.
-    eng::Image* bar = ui::Fill(stuff, "ProgressFill", 180, 580, 214, 6, Color::Hex(0xffd97a));
+    eng::Image* bar =
+        ui::Fill(stuff, "ProgressFill", {.centre = {180, 580}, .size = {214, 6}, .color = palette::title});
     bar->SetFillAmount(0);
     bar->gameObject()->SetActive(false);
     stuff->SetActive(false);
@@ -189,7 +257,8 @@ void GameSession::BuildLoadingScene(eng::Scene& scene) {
     auto* intro = root->AddComponent<Intro>();
     BuildIntro(root, intro);
 
-    eng::Image* black = ui::Fill(root, "FaderStart", 180, 320, 360, 640, {0, 0, 0, 1});
+    eng::Image* black =
+        ui::Fill(root, "FaderStart", {.centre = {180, 320}, .size = {360, 640}, .color = palette::black});
     black->raycastTarget = true;
     auto* faderStart = black->gameObject()->AddComponent<Fader>();
 

@@ -2,55 +2,57 @@
 
 namespace korvun::ui {
 
-void Place(eng::GameObject* obj, float cx, float cy, float w, float h) {
-    eng::Vec3 world = eng::CanvasToWorld({cx, cy});
+void Place(eng::GameObject* obj, const Box& box) {
+    eng::Vec3 world = eng::CanvasToWorld(box.centre);
     obj->SetLocalPosition(obj->parent() ? obj->parent()->InverseTransformPoint(world) : world);
-    obj->SetSize({w, h});
+    obj->SetSize(box.size);
 }
 
-eng::GameObject* Node(eng::GameObject* parent, const std::string& name, float cx, float cy, float w, float h) {
+eng::GameObject* Node(eng::GameObject* parent, const std::string& name, const Box& box) {
     eng::GameObject* o = parent->AddChild(name);
-    Place(o, cx, cy, w, h);
+    Place(o, box);
     return o;
 }
 
-eng::Image* Picture(eng::GameObject* parent, const std::string& name, float cx, float cy, float w, float h,
-                    const std::string& sprite, eng::Color tint) {
-    eng::Image* img = Node(parent, name, cx, cy, w, h)->AddComponent<eng::Image>();
-    img->SetSprite({sprite});
-    img->SetColor(tint);
+eng::Image* Picture(eng::GameObject* parent, const std::string& name, const PictureSpec& spec) {
+    eng::Image* img = Node(parent, name, {spec.centre, spec.size})->AddComponent<eng::Image>();
+    img->SetSprite({spec.sprite});
+    img->SetColor(spec.tint);
     return img;
 }
 
-eng::Image* Fill(eng::GameObject* parent, const std::string& name, float cx, float cy, float w, float h, eng::Color c) {
-    eng::Image* img = Node(parent, name, cx, cy, w, h)->AddComponent<eng::Image>();
-    img->SetColor(c);
+eng::Image* Fill(eng::GameObject* parent, const std::string& name, const FillSpec& spec) {
+    eng::Image* img = Node(parent, name, {spec.centre, spec.size})->AddComponent<eng::Image>();
+    img->SetColor(spec.color);
     return img;
 }
 
-eng::Text* Label(eng::GameObject* parent, const std::string& name, float cx, float cy, float w, float h,
-                 const std::string& text, float size, eng::Color c, bool bold, eng::HAlign align) {
-    eng::Text* t = Node(parent, name, cx, cy, w, h)->AddComponent<eng::Text>();
-    t->SetText(text);
-    t->fontSize = size;
-    t->SetColor(c);
-    t->bold = bold;
-    t->halign = align;
+eng::Text* Label(eng::GameObject* parent, const std::string& name, const LabelSpec& spec) {
+    eng::Text* t = Node(parent, name, {spec.centre, spec.size})->AddComponent<eng::Text>();
+    t->SetText(spec.text);
+    t->fontSize = spec.fontSize;
+    t->SetColor(spec.color);
+    t->bold = spec.bold;
+    t->halign = spec.align;
     return t;
 }
 
-eng::Button* MakeButton(eng::GameObject* parent, const std::string& id, float cx, float cy, float w, float h,
-                        const std::string& text, const std::string& style, std::function<void()> onClick,
-                        float textSize) {
-    eng::GameObject* o = Node(parent, id, cx, cy, w, h);
+eng::Button* MakeButton(eng::GameObject* parent, const std::string& id, const ButtonSpec& spec,
+                        std::function<void()> onClick) {
+    eng::GameObject* o = Node(parent, id, {spec.centre, spec.size});
     eng::Image* img = o->AddComponent<eng::Image>();
-    img->SetSprite({"ui:button_" + style});
+    img->SetSprite({"ui:button_" + spec.style});
     auto* b = o->AddComponent<eng::Button>();
     b->id = id;
     b->targetGraphic = img;
     b->onClick = std::move(onClick);
-    eng::Color tc = style == "gold" ? eng::Color::Hex(0x3a2208) : eng::Color{1, 1, 1, 1};
-    eng::Text* label = Label(o, "Label", cx, cy - 1, w - 12, h, text, textSize, tc, true);
+    eng::Text* label = Label(o, "Label",
+                             {.centre = {spec.centre.x, spec.centre.y - 1},
+                              .size = {spec.size.x - 12, spec.size.y},
+                              .text = spec.text,
+                              .fontSize = spec.fontSize,
+                              .color = spec.style == "gold" ? palette::goldButtonText : palette::white,
+                              .bold = true});
     label->wrap = false;
     return b;
 }

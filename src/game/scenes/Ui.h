@@ -6,24 +6,57 @@
 #include "engine/gfx/Image.h"
 #include "engine/gfx/Text.h"
 #include "engine/scene/GameObject.h"
+#include "game/ui/Palette.h"
 
 namespace korvun::ui {
 
-// Builders for the screens, laid out in canvas units (top-left origin, y down); each
-// object is placed by its centre, relative to whatever its parent's position is.
-void Place(eng::GameObject* obj, float cx, float cy, float w, float h);
-eng::GameObject* Node(eng::GameObject* parent, const std::string& name, float cx = 180, float cy = 320,
-                      float w = 360, float h = 640);
-eng::Image* Picture(eng::GameObject* parent, const std::string& name, float cx, float cy, float w, float h,
-                    const std::string& sprite, eng::Color tint = {1, 1, 1, 1});
-eng::Image* Fill(eng::GameObject* parent, const std::string& name, float cx, float cy, float w, float h, eng::Color c);
-eng::Text* Label(eng::GameObject* parent, const std::string& name, float cx, float cy, float w, float h,
-                 const std::string& text, float size, eng::Color c = {1, 1, 1, 1}, bool bold = false,
-                 eng::HAlign align = eng::HAlign::Center);
-// style: "gold", "blue", "red", "dark"
-eng::Button* MakeButton(eng::GameObject* parent, const std::string& id, float cx, float cy, float w, float h,
-                        const std::string& text, const std::string& style, std::function<void()> onClick,
-                        float textSize = 18);
+// Builders for the screens, laid out in canvas units (top-left origin, y down); each object is
+// placed by its centre, relative to whatever its parent's position is. Each takes a small
+// struct whose fields are named at the call: {.centre = {180, 138}, .size = {290, 32}, ...}.
+
+struct Box {
+    eng::Vec2 centre{180, 320};
+    eng::Vec2 size{360, 640};  // the whole canvas by default
+};
+
+struct PictureSpec {
+    eng::Vec2 centre{180, 320};
+    eng::Vec2 size{360, 640};
+    std::string sprite{};
+    eng::Color tint = palette::white;
+};
+
+struct FillSpec {
+    eng::Vec2 centre{180, 320};
+    eng::Vec2 size{360, 640};
+    eng::Color color = palette::white;
+};
+
+struct LabelSpec {
+    eng::Vec2 centre{180, 320};
+    eng::Vec2 size{360, 640};
+    std::string text{};
+    float fontSize = 18;
+    eng::Color color = palette::white;
+    bool bold = false;
+    eng::HAlign align = eng::HAlign::Center;
+};
+
+struct ButtonSpec {
+    eng::Vec2 centre{180, 320};
+    eng::Vec2 size{};
+    std::string text{};
+    std::string style = "gold";  // the picture ui:button_<style>: gold, blue, red, dark
+    float fontSize = 18;
+};
+
+void Place(eng::GameObject* obj, const Box& box);
+eng::GameObject* Node(eng::GameObject* parent, const std::string& name, const Box& box = {});
+eng::Image* Picture(eng::GameObject* parent, const std::string& name, const PictureSpec& spec);
+eng::Image* Fill(eng::GameObject* parent, const std::string& name, const FillSpec& spec);
+eng::Text* Label(eng::GameObject* parent, const std::string& name, const LabelSpec& spec);
+eng::Button* MakeButton(eng::GameObject* parent, const std::string& id, const ButtonSpec& spec,
+                        std::function<void()> onClick);
 eng::Text* ButtonLabel(eng::Button* button);
 
 }  // namespace korvun::ui

@@ -36,20 +36,23 @@ protected:
 
 }  // namespace
 
-korvun::MenuWindow* MakeWindow(eng::GameObject* parentRoot, const std::string& idPrefix, float w, float h,
-                               korvun::MenuWindow::TweenType tween, const WindowOptions& options) {
+korvun::MenuWindow* MakeWindow(eng::GameObject* parentRoot, const std::string& idPrefix, const WindowLayout& layout,
+                               const WindowOptions& options) {
     using Tween = korvun::MenuWindow::TweenType;
+    const Tween tween = layout.tween;
+    const float w = layout.size.x, h = layout.size.y;
     eng::GameObject* root = Node(parentRoot, idPrefix + ".window");
     auto* window = root->AddComponent<korvun::MenuWindow>();
     window->tween = tween;
 
-    eng::Image* dim = Fill(root, idPrefix + ".dim", 180, 320, 360, 640, eng::Color{0, 0, 0, kDimAlpha});
+    eng::Image* dim = Fill(root, idPrefix + ".dim", {.color = palette::black.WithAlpha(kDimAlpha)});
     dim->raycastTarget = true;
     window->fader = dim->gameObject();
 
     if (tween == Tween::rollOut) {
         // Behind the panel: the panel's own picture is off and this one is seen instead.
-        eng::Image* bgrImage = Picture(root, idPrefix + ".rollout", options.cx, options.cy, w, h, options.panelSprite);
+        eng::Image* bgrImage = Picture(root, idPrefix + ".rollout",
+                                       {.centre = layout.centre, .size = layout.size, .sprite = options.panelSprite});
         eng::GameObject* bgr = bgrImage->gameObject();
         auto* rollout = bgr->AddComponent<korvun::MenuWindowRollout>();
         rollout->WindowBgrRT = bgr;
@@ -57,12 +60,14 @@ korvun::MenuWindow* MakeWindow(eng::GameObject* parentRoot, const std::string& i
         rollout->WindowHeight = h;
         rollout->Duration = kRollPhaseDuration;
         auto* rods = bgr->AddComponent<RolloutRods>();
-        rods->top = Picture(bgr, "RodTop", options.cx, options.cy, w + 8, kRodHeight, "ui:bar")->gameObject();
-        rods->bottom = Picture(bgr, "RodBottom", options.cx, options.cy, w + 8, kRodHeight, "ui:bar")->gameObject();
+        const PictureSpec rod{.centre = layout.centre, .size = {w + 8, kRodHeight}, .sprite = "ui:bar"};
+        rods->top = Picture(bgr, "RodTop", rod)->gameObject();
+        rods->bottom = Picture(bgr, "RodBottom", rod)->gameObject();
         window->MenuWindowRollout = rollout;
     }
 
-    eng::Image* panelImage = Picture(root, idPrefix + ".panel", options.cx, options.cy, w, h, options.panelSprite);
+    eng::Image* panelImage = Picture(root, idPrefix + ".panel",
+                                     {.centre = layout.centre, .size = layout.size, .sprite = options.panelSprite});
     eng::GameObject* panel = panelImage->gameObject();
     window->content = panel;
     window->contentImage = panelImage;
@@ -72,13 +77,17 @@ korvun::MenuWindow* MakeWindow(eng::GameObject* parentRoot, const std::string& i
         std::function<void()> onClose = options.onClose;
         if (!onClose) onClose = [window] { window->Hide(0); };
         const float inset = kCloseSize * 0.35f;
-        eng::Button* close = MakeButton(panel, idPrefix + ".close", options.cx + w * 0.5f - inset, options.cy - h * 0.5f + inset,
-                                        kCloseSize, kCloseSize, "", "red", std::move(onClose));
+        eng::Button* close =
+            MakeButton(panel, idPrefix + ".close",
+                       {.centre = {layout.centre.x + w * 0.5f - inset, layout.centre.y - h * 0.5f + inset},
+                        .size = {kCloseSize, kCloseSize},
+                        .style = "red"},
+                       std::move(onClose));
         close->targetGraphic->SetSprite({"emoji:🔴"});
         if (eng::Text* label = ButtonLabel(close)) {
             label->SetText("X");
             label->fontSize = 18;
-            label->SetColor({1, 1, 1, 1});
+            label->SetColor(palette::white);
         }
         window->closeButton = close;
     }

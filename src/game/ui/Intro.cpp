@@ -9,9 +9,9 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
-#include "game/core/Fader.h"
+#include "game/flow/Fader.h"
 #include "game/core/Globals.h"
-#include "game/core/Loading.h"
+#include "game/flow/Loading.h"
 #include "game/persistence/LoadSave.h"
 #include "game/ui/UITextTypeWriter.h"
 

@@ -37,10 +37,10 @@ int32_t EntryOf(const std::vector<int32_t>& v, size_t i) { return i < v.size() ?
 
 void MainMenu::Init() {
     Refresh();
-    StartSequence(RequestCheatsButton());
+    RequestCheatsButton();
 }
 
-eng::Sequence MainMenu::RequestCheatsButton() {
+void MainMenu::RequestCheatsButton() {
     std::string server = Settings::Value("fileServer");
     if (server.empty()) {
         // Nothing is sent without a server; the button stays hidden.
@@ -48,14 +48,12 @@ eng::Sequence MainMenu::RequestCheatsButton() {
         if (!told) eng::Log::Info("no file server set (fileServer in settings.json); the cheats button stays hidden");
         told = true;
         if (CheatsButton) CheatsButton->SetActive(false);
-        co_return;
+        return;
     }
     if (server.back() != '/') server += '/';
-    // The request reports to this sequence, which dies with the menu: no answer outlives it.
-    std::shared_ptr<eng::HttpRequest> request = eng::Http::Get(server + kCheatsButtonPath, kCheatsMarkerMaxBytes, nullptr);
-    co_await eng::Until([request] { return request->done(); });
-    CheatsButtonRequestFinished(*request);
-    request.reset();
+    // The menu holds the request: its completion can only ever reach a live menu.
+    cheatsRequest_ = eng::Http::Get(server + kCheatsButtonPath, kCheatsMarkerMaxBytes,
+                                    [this](const eng::HttpRequest& request) { CheatsButtonRequestFinished(request); });
 }
 
 void MainMenu::CheatsButtonRequestFinished(const eng::HttpRequest& _request) {

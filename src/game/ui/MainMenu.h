@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/gfx/Graphic.h"
+#include "engine/platform/Http.h"
 #include "engine/scene/Component.h"
 #include "game/core/SingleInstance.h"
 #include "game/dungeon/Area.h"
@@ -11,7 +12,6 @@ namespace eng {
 class CharacterBody;
 class Image;
 class Text;
-struct HttpRequest;
 }  // namespace eng
 
 namespace korvun {
@@ -75,7 +75,11 @@ public:
     void CheatsButtonRequestFinished(const eng::HttpRequest& _request);
 
 private:
-    eng::Sequence RequestCheatsButton();
+    void RequestCheatsButton();
+    // A sequence stopped at deactivation lost its answer; so does the request.
+    void OnDisable() override { cheatsRequest_.Cancel(); }
+    // Owned by the menu: destroying the menu cancels the request and its completion.
+    eng::HttpHandle cheatsRequest_;
 
     bool _isShown = false;
     bool _optionsShown = false;

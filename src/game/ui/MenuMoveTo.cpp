@@ -1,4 +1,5 @@
 #include "game/ui/MenuMoveTo.h"
+#include "game/anim/TweenStep.h"
 
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
@@ -28,7 +29,7 @@ void MenuMoveTo::Go(bool _show) {
     deltaY = endPos.y - startPos.y;
     t = 0;
     Target()->SetActive(true);
-    if (duration <= 0) {
+    if (TweenInstant(duration)) {
         Finish();
         return;
     }
@@ -38,9 +39,9 @@ void MenuMoveTo::Go(bool _show) {
 void MenuMoveTo::Update() {
     // The curves see the progress from before this frame's advance.
     lerpValue = showing ? t : 1 - t;
-    t += eng::Time::deltaTime / duration;
+    const bool end = TweenStep(t, duration);
     Place({startPos.x + motionCurveX.Evaluate(lerpValue) * deltaX, startPos.y + motionCurveY.Evaluate(lerpValue) * deltaY});
-    if (t > 1) Finish();
+    if (end) Finish();
 }
 
 void MenuMoveTo::Finish() {

@@ -1,4 +1,5 @@
 #include "game/ui/MenuWindowRollout.h"
+#include "game/anim/TweenStep.h"
 
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
@@ -54,8 +55,7 @@ void MenuWindowRollout::Hide(MenuWindow::OnMenuWindowAction _callback) {
 }
 
 void MenuWindowRollout::Update() {
-    t += eng::Time::deltaTime / Duration;
-    if (t <= 1) {
+    if (!TweenStep(t, Duration)) {
         switch (phase) {
             case 1: SetScale({eng::Lerp(0.0f, 1.0f, t), WindowScale.y}); break;
             case 2: SetSize({Bgr()->size().x, eng::Lerp(0.0f, WindowHeight, t)}); break;

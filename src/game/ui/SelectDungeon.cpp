@@ -1,7 +1,7 @@
 #include "game/ui/SelectDungeon.h"
 
 #include "engine/platform/Log.h"
-#include "game/core/GameManager.h"
+#include "game/flow/GameManager.h"
 #include "game/core/Globals.h"
 #include "game/dungeon/Area.h"
 #include "game/ui/DungeonsListItem.h"

@@ -1,8 +1,8 @@
-#include "game/core/TitleScreen.h"
+#include "game/flow/TitleScreen.h"
 
 #include "engine/scene/GameObject.h"
 #include "game/anim/ParticleController.h"
-#include "game/core/Fader.h"
+#include "game/flow/Fader.h"
 #include "game/ui/MainMenu.h"
 
 namespace korvun {

@@ -1,18 +1,18 @@
-#include "engine/platform/Paths.h"
+#include "platform/desktop/DesktopPaths.h"
 
-#include <unistd.h>
+#include <SDL2/SDL.h>
 
 #include <filesystem>
 
-namespace eng {
+namespace eng::desktop {
 
-std::string Paths::ExecutableDir() {
+std::string DesktopPaths::ExecutableDir() {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::string(".") : exe.parent_path().string();
 }
 
-std::string Paths::FindDataDir(const std::string& installRelative, const std::string& sourceDir) {
+std::string DesktopPaths::FindDataDir(const std::string& installRelative, const std::string& sourceDir) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path exeDir = ExecutableDir();
@@ -22,4 +22,11 @@ std::string Paths::FindDataDir(const std::string& installRelative, const std::st
     return sourceDir;
 }
 
-}  // namespace eng
+std::string DesktopPaths::DefaultStoreDir() {
+    char* pref = SDL_GetPrefPath("", "korvun");
+    std::string dir = pref ? pref : "./korvun-data";
+    SDL_free(pref);
+    return dir;
+}
+
+}  // namespace eng::desktop

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "engine/platform/Log.h"
+#include "platform/desktop/SqliteStore.h"
 
 namespace {
 
@@ -32,10 +34,10 @@ protected:
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         dir_ = tmpl;
         eng::Log::sink = [this](const std::string& line) { log_.push_back(line); };
-        KeyValueStore::onCorrupt = [this](const std::string& p) { corrupt_.push_back(p); };
+        eng::desktop::SqliteStore::onCorrupt = [this](const std::string& p) { corrupt_.push_back(p); };
     }
     void TearDown() override {
-        KeyValueStore::onCorrupt = nullptr;
+        eng::desktop::SqliteStore::onCorrupt = nullptr;
         eng::Log::sink = nullptr;
         std::error_code ec;
         fs::remove_all(dir_, ec);
@@ -106,6 +108,9 @@ TEST_F(KeyValueStoreTest, ValuesRoundTripThroughTheFile) {
         EXPECT_EQ(store.KindOf(k), KeyValueStore::Kind::String) << k;
         EXPECT_EQ(store.GetString(k, "default"), v) << k;
     }
+    // The last good copy is made after the first frame, never by the open itself.
+    EXPECT_FALSE(fs::exists(dir_ + "/prefs.sqlite3.bak"));
+    store.Backup();
     EXPECT_TRUE(fs::exists(dir_ + "/prefs.sqlite3.bak"));
     EXPECT_TRUE(corrupt_.empty());
 }
@@ -255,7 +260,8 @@ TEST_F(KeyValueStoreTest, DamagedFileIsMovedAsideAndReplacedByTheLastGoodCopy) {
                 ASSERT_TRUE(store.Flush());
             }
             {
-                KeyValueStore store(dir);  // its last good copy has Gold 1
+                KeyValueStore store(dir);
+                store.Backup();  // its last good copy has Gold 1
                 store.SetInt("Gold", 2);
                 ASSERT_TRUE(store.Flush());
             }
@@ -289,9 +295,113 @@ TEST_F(KeyValueStoreTest, DamagedFileIsMovedAsideAndReplacedByTheLastGoodCopy) {
     }
 }
 
+// The Gold value a store file holds, read straight from the file; -1 when there is none.
+int64_t StoredGold(const std::string& path) {
+    sqlite3* db = nullptr;
+    int64_t gold = -1;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT ivalue FROM prefs WHERE key = 'Gold'", -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW)
+            gold = sqlite3_column_int64(stmt, 0);
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return gold;
+}
+
+TEST_F(KeyValueStoreTest, AStoreThatLostItsRecordGetsTheLastGoodCopyBackAndTheCopySurvives) {
+    struct Loss {
+        const char* name;
+        void (*apply)(const std::string& path);
+        bool movedAside;
+    };
+    const Loss losses[] = {
+        {"zero-length file", [](const std::string& p) { std::ofstream(p, std::ios::trunc); }, true},
+        {"blank database", [](const std::string& p) {
+             fs::remove(p);
+             ExecOn(p, "CREATE TABLE t(x); DROP TABLE t");  // a valid SQLite file with no table
+         }, true},
+        {"file deleted", [](const std::string& p) { fs::remove(p); }, false},
+    };
+    int n = 0;
+    for (const Loss& loss : losses) {
+        SCOPED_TRACE(loss.name);
+        const std::string dir = dir_ + "/loss" + std::to_string(n++);
+        const std::string path = dir + "/prefs.sqlite3";
+        {
+            KeyValueStore store(dir);
+            store.SetInt("Gold", 7);
+            ASSERT_TRUE(store.Flush());
+            store.Backup();
+        }
+        ASSERT_EQ(StoredGold(path + ".bak"), 7);
+        loss.apply(path);
+        corrupt_.clear();
+        log_.clear();
+        {
+            KeyValueStore store(dir);
+            ASSERT_TRUE(store.persistent());
+            EXPECT_EQ(store.GetInt("Gold"), 7);
+            EXPECT_TRUE(LoggedError()) << "the loss is in the log";
+            EXPECT_EQ(corrupt_.size(), loss.movedAside ? 1u : 0u);
+            store.Backup();  // what the first frame does
+        }
+        EXPECT_EQ(StoredGold(path + ".bak"), 7) << "the copy still holds the record";
+        EXPECT_EQ(KeyValueStore(dir).GetInt("Gold"), 7);
+    }
+
+    // Without a copy a zero-length file just starts a new store.
+    const std::string lone = dir_ + "/lone";
+    fs::create_directories(lone);
+    std::ofstream(lone + "/prefs.sqlite3");
+    KeyValueStore store(lone);
+    EXPECT_TRUE(store.persistent());
+    EXPECT_TRUE(store.Keys().empty());
+    store.SetInt("Gold", 1);
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(KeyValueStore(lone).GetInt("Gold"), 1);
+}
+
+TEST_F(KeyValueStoreTest, TheLastGoodCopyIsRewrittenOnlyWhenTheStoreChanged) {
+    const std::string backup = dir_ + "/prefs.sqlite3.bak";
+    auto inode = [&] {
+        struct stat st {};
+        return ::stat(backup.c_str(), &st) == 0 ? static_cast<long long>(st.st_ino) : -1LL;
+    };
+    {
+        KeyValueStore store(dir_);
+        store.SetInt("Gold", 1);
+        ASSERT_TRUE(store.Flush());
+        store.Backup();
+    }
+    const long long first = inode();
+    ASSERT_NE(first, -1);
+    {
+        KeyValueStore store(dir_);
+        store.Backup();  // nothing changed since the copy: it stays as it is
+    }
+    EXPECT_EQ(inode(), first);
+    {
+        KeyValueStore store(dir_);
+        store.SetInt("Gold", 2);
+        ASSERT_TRUE(store.Flush());
+        store.Backup();
+    }
+    EXPECT_NE(inode(), first);
+    EXPECT_EQ(StoredGold(backup), 2);
+    // A damaged copy is replaced even when the rows would match.
+    WriteRandomBytes(backup, 4096, 3);
+    {
+        KeyValueStore store(dir_);
+        store.Backup();
+    }
+    EXPECT_EQ(StoredGold(backup), 2);
+}
+
 // Child side of the kill test: counts up, flushing and acknowledging every step.
 [[noreturn]] void RunWriter(const std::string& dir, int ackFd) {
-    KeyValueStore::onCorrupt = nullptr;
+    eng::desktop::SqliteStore::onCorrupt = nullptr;
     eng::Log::sink = nullptr;
     KeyValueStore store(dir);
     if (!store.persistent()) _exit(2);

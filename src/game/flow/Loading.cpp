@@ -1,10 +1,10 @@
-#include "game/core/Loading.h"
+#include "game/flow/Loading.h"
 
 #include "engine/gfx/Image.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
-#include "game/core/Fader.h"
-#include "game/core/GameManager.h"
+#include "game/flow/Fader.h"
+#include "game/flow/GameManager.h"
 #include "game/core/Globals.h"
 #include "game/persistence/LoadSave.h"
 #include "game/ui/Intro.h"

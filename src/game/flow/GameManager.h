@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
-#include "game/core/Fader.h"
+#include "game/flow/Fader.h"
 #include "game/core/SingleInstance.h"
 
 namespace korvun {

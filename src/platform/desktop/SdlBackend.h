@@ -8,10 +8,14 @@
 #include <unordered_map>
 
 #include "engine/gfx/RenderDevice.h"
+#include "engine/platform/EventSource.h"
 
 namespace eng {
-
 class Session;
+}
+
+namespace eng::desktop {
+
 class SdlAudioDevice;
 
 struct BackendOptions {
@@ -19,13 +23,14 @@ struct BackendOptions {
     int width = 405;   // window size, or offscreen frame size, in pixels
     int height = 720;
     std::string title = "Saga of Korvun";
-    std::string textFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    std::string boldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-    std::string emojiFont = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+    // Font files; empty: asked of the platform's asset source.
+    std::string textFont;
+    std::string boldFont;
+    std::string emojiFont;
 };
 
 // SDL2 window (or offscreen surface), events, fonts, emoji and the picture cache.
-class SdlBackend final : public RenderDevice {
+class SdlBackend final : public RenderDevice, public EventSource {
 public:
     explicit SdlBackend(const BackendOptions& options);
     ~SdlBackend() override;
@@ -39,10 +44,10 @@ public:
     // The sound output of a window; null headless (no device is opened) or without one.
     SdlAudioDevice* audio() const { return audio_.get(); }
 
-    // Moves pending window events into the session's input.
-    void PumpEvents(Session& session);
-    // Sleeps until an event arrives or the time is up.
-    void WaitForEvent(int milliseconds);
+    // EventSource
+    void PumpEvents(Session& session) override;
+    void WaitForEvent(int milliseconds) override;
+    double Seconds() const override;
     // Draws the session when anything changed since the last frame (or when forced).
     bool Present(const Session& session, bool force = false);
     bool Screenshot(const Session& session, const std::string& path);
@@ -104,4 +109,4 @@ private:
     bool ttfStarted_ = false;
 };
 
-}  // namespace eng
+}  // namespace eng::desktop

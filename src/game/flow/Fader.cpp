@@ -1,4 +1,4 @@
-#include "game/core/Fader.h"
+#include "game/flow/Fader.h"
 
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"

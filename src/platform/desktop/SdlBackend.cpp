@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/SdlBackend.h"
+#include "platform/desktop/SdlBackend.h"
 
 #include <SDL2/SDL_image.h>
 
@@ -6,14 +6,16 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/backend/sdl/SdlAudioDevice.h"
+#include "platform/desktop/SdlAudioDevice.h"
 #include "engine/gfx/PixelImage.h"
 #include "engine/gfx/Pictures.h"
 #include "engine/gfx/Renderer.h"
+#include "engine/platform/AssetSource.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/Session.h"
 
-namespace eng {
+namespace eng::desktop {
 
 namespace {
 constexpr std::string_view kEmojiPrefix = "emoji:";
@@ -53,7 +55,20 @@ PixelImage PixelsFromSurface(SDL_Surface* src) {
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
 }  // namespace
 
+namespace {
+std::string FontFile(const std::string& chosen, AssetSource::Font role) {
+    if (!chosen.empty()) return chosen;
+    AssetSource* assets = Platform::Current().assets;
+    std::optional<std::string> found = assets ? assets->FindFont(role) : std::nullopt;
+    if (!found) Log::Warn("no font file found for %s", role == AssetSource::Font::Emoji ? "emoji" : "text");
+    return found.value_or("");
+}
+}  // namespace
+
 SdlBackend::SdlBackend(const BackendOptions& options) : options_(options) {
+    options_.textFont = FontFile(options_.textFont, AssetSource::Font::Text);
+    options_.boldFont = FontFile(options_.boldFont, AssetSource::Font::Bold);
+    options_.emojiFont = FontFile(options_.emojiFont, AssetSource::Font::Emoji);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     // Touches arrive as SDL's mouse events; finger events are ignored so a tap counts once.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
@@ -209,6 +224,10 @@ void SdlBackend::PumpEvents(Session& session) {
 
 void SdlBackend::WaitForEvent(int ms) {
     if (window_ && ms > 0) SDL_WaitEventTimeout(nullptr, ms);
+}
+
+double SdlBackend::Seconds() const {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 bool SdlBackend::Present(const Session& session, bool force) {
@@ -437,4 +456,4 @@ void SdlBackend::Evict() {
     }
 }
 
-}  // namespace eng
+}  // namespace eng::desktop

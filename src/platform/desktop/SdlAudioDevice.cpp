@@ -1,10 +1,10 @@
-#include "engine/backend/sdl/SdlAudioDevice.h"
+#include "platform/desktop/SdlAudioDevice.h"
 
 #include <algorithm>
 
 #include "engine/platform/Log.h"
 
-namespace eng {
+namespace eng::desktop {
 
 SdlAudioDevice::~SdlAudioDevice() {
     if (device_) SDL_CloseAudioDevice(device_);
@@ -98,4 +98,4 @@ void SdlAudioDevice::SetMuted(bool muted) {
     gain_ = muted ? 0.0f : 1.0f;
 }
 
-}  // namespace eng
+}  // namespace eng::desktop

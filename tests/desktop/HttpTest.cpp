@@ -127,7 +127,7 @@ private:
 };
 
 // Polls as the frame loop would until the request is done; false after a few seconds.
-bool Await(const std::shared_ptr<HttpRequest>& r) {
+bool Await(const eng::HttpHandle& r) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!r->done() && std::chrono::steady_clock::now() < deadline) {
         Http::Poll();
@@ -148,7 +148,7 @@ protected:
 
 TEST_F(HttpTest, GetDeliversBodyFromALaterPollAndCompletionsMayChain) {
     std::vector<std::string> seen;
-    std::shared_ptr<HttpRequest> second;
+    eng::HttpHandle second;
     auto first = Http::Get(server.Url("/ok"), Http::kFeedMaxBytes, [&](const HttpRequest& r) {
         seen.push_back(r.body);
         second = Http::Get(server.Url("/sized/3"), Http::kFeedMaxBytes, [&](const HttpRequest& r2) { seen.push_back(r2.body); });
@@ -253,9 +253,9 @@ TEST_F(HttpTest, CancelAllRunsNoCompletion) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     EXPECT_EQ(calls, 0);
-    for (const auto& r : {live, pending}) {
-        EXPECT_EQ(r->result, Result::ConnectionError);  // nobody waits on a dropped request
-        EXPECT_TRUE(r->body.empty());
+    for (const eng::HttpHandle* r : {&live, &pending}) {
+        EXPECT_EQ((*r)->result, Result::ConnectionError);  // nobody waits on a dropped request
+        EXPECT_TRUE((*r)->body.empty());
     }
 
     // A completion that cancels drops the rest of the same poll's completions too.
@@ -263,11 +263,66 @@ TEST_F(HttpTest, CancelAllRunsNoCompletion) {
         ++calls;
         Http::CancelAll();
     };
-    Http::Get("", 10, cancelling);
-    Http::Get("", 10, cancelling);
+    auto a = Http::Get("", 10, cancelling);
+    auto b = Http::Get("", 10, cancelling);
     Http::Poll();
     Http::Poll();
     EXPECT_EQ(calls, 1);
+}
+
+// Something that asks the web and forgets it when it dies, as a screen does.
+struct Asker {
+    explicit Asker(std::vector<std::string>& heard) : heard(heard) {}
+    void Ask(const std::string& url) {
+        request = Http::Get(url, Http::kFeedMaxBytes, [this](const HttpRequest& r) { heard.push_back(name + r.body); });
+    }
+    std::vector<std::string>& heard;
+    std::string name = "asker:";
+    eng::HttpHandle request;
+};
+
+TEST_F(HttpTest, AnOwnerDestroyedOrResetMidRequestNeverHearsTheAnswer) {
+    std::vector<std::string> heard;
+    auto gone = std::make_unique<Asker>(heard);
+    gone->Ask(server.Url("/ok"));
+    Http::Poll();  // under way
+    gone.reset();  // the screen goes while its request is out
+    Asker reset(heard);
+    reset.Ask(server.Url("/sized/5"));
+    reset.request = eng::HttpHandle();  // a request dropped by its owner
+    Asker kept(heard);
+    kept.Ask(server.Url("/sized/3"));
+    ASSERT_TRUE(Await(kept.request));
+    for (int i = 0; i < 20; ++i) {
+        Http::Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(heard, (std::vector<std::string>{"asker:xxx"}));
+    EXPECT_EQ(Http::ActiveCount(), 0u);
+}
+
+TEST_F(HttpTest, ACompletionMayDestroyItsOwnAndOtherOwners) {
+    std::vector<std::string> heard;
+    auto first = std::make_unique<Asker>(heard);
+    auto second = std::make_unique<Asker>(heard);
+    first->name = "first:";
+    second->name = "second:";
+    // Whichever answers first closes both screens; the other answer must not reach a dead one.
+    auto closeBoth = [&](const HttpRequest&) {
+        heard.push_back("closing");
+        first.reset();
+        second.reset();
+    };
+    first->request = Http::Get(server.Url("/ok"), Http::kFeedMaxBytes, closeBoth);
+    second->request = Http::Get(server.Url("/ok"), Http::kFeedMaxBytes, closeBoth);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (first && std::chrono::steady_clock::now() < deadline) {
+        Http::Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    for (int i = 0; i < 20; ++i) Http::Poll();
+    EXPECT_EQ(heard, (std::vector<std::string>{"closing"}));
+    EXPECT_EQ(Http::ActiveCount(), 0u);
 }
 
 TEST_F(HttpTest, LogNamesTheHostOnly) {

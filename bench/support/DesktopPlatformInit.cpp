@@ -1,0 +1,6 @@
+#include "platform/desktop/DesktopPlatform.h"
+
+namespace {
+// Before the benchmarks run: the real store, web requests and fonts of the desktop.
+const bool installed = (eng::desktop::Install(), true);
+}  // namespace

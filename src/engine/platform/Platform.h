@@ -1,0 +1,38 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace eng {
+
+class AssetSource;
+class HttpTransport;
+class LinkOpener;
+class SavedGames;
+class StoreBackend;
+
+// Everything the engine needs from the machine besides drawing, sound and events (which the
+// app hands over as RenderDevice, AudioDevice and EventSource). A platform library fills this
+// in at start. A service left empty acts as a machine without it: the store keeps its values in
+// memory, web requests fail, links do not open, no data file reads and no saved games exist.
+struct Platform {
+    // Opens the store back end for a directory; it logs and mends what it finds there.
+    std::function<std::unique_ptr<StoreBackend>(const std::string& directory)> openStore;
+    HttpTransport* http = nullptr;
+    LinkOpener* links = nullptr;
+    AssetSource* assets = nullptr;
+    SavedGames* savedGames = nullptr;
+
+    static Platform& Current();
+    // Replaces the services; the platform keeps owning the objects.
+    static void Install(Platform platform);
+};
+
+// Reads game data through the installed asset source.
+class Assets {
+public:
+    static std::optional<std::string> ReadText(const std::string& path);
+};
+
+}  // namespace eng

@@ -1,0 +1,34 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/platform/HttpTransport.h"
+
+namespace eng::desktop {
+
+// Web requests through libcurl's multi interface, polled from the frame loop. libcurl is set
+// up on the first real request only, so runs that never go online never touch it.
+class CurlTransport final : public HttpTransport {
+public:
+    CurlTransport();
+    ~CurlTransport() override;
+    CurlTransport(const CurlTransport&) = delete;
+    CurlTransport& operator=(const CurlTransport&) = delete;
+
+    bool Start(uint64_t id, const std::string& url, size_t maxBytes, std::string& why) override;
+    void Poll(std::vector<Outcome>& finished) override;
+    void Cancel(uint64_t id) override;
+
+    struct Transfer;
+
+private:
+    bool EnsureCurl();
+    void Drop(Transfer& t);
+
+    bool curlReady_ = false;
+    bool curlFailed_ = false;
+    void* multi_ = nullptr;  // CURLM
+    std::vector<std::unique_ptr<Transfer>> active_;
+};
+
+}  // namespace eng::desktop

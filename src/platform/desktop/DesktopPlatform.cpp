@@ -1,0 +1,29 @@
+#include "platform/desktop/DesktopPlatform.h"
+
+#include <memory>
+#include <utility>
+
+#include "engine/platform/Platform.h"
+#include "platform/desktop/CurlTransport.h"
+#include "platform/desktop/DesktopAssets.h"
+#include "platform/desktop/SqliteStore.h"
+#include "platform/desktop/XdgLinkOpener.h"
+
+namespace eng::desktop {
+
+void Install() {
+    static CurlTransport http;
+    static XdgLinkOpener links;
+    static DesktopAssets assets;
+    Platform p;
+    p.openStore = [](const std::string& directory) -> std::unique_ptr<StoreBackend> {
+        return SqliteStore::Open(directory);
+    };
+    p.http = &http;
+    p.links = &links;
+    p.assets = &assets;
+    // No saved-games service on the desktop yet.
+    Platform::Install(std::move(p));
+}
+
+}  // namespace eng::desktop

@@ -1,0 +1,129 @@
+#include "platform/null/NullPlatform.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "engine/platform/Platform.h"
+
+namespace eng::null {
+
+MemoryStore::MemoryStore(const std::string& directory) : directory_(directory), path_("memory:" + directory) {}
+
+std::map<std::string, StoreBackend::Values>& MemoryStore::Disk() {
+    static std::map<std::string, Values> disk;
+    return disk;
+}
+
+bool MemoryStore::Load(Values& out) {
+    out = Disk()[directory_];
+    return true;
+}
+
+bool MemoryStore::Commit(bool clearFirst, const std::vector<Change>& changes, std::string& why) {
+    if (failCommits) {
+        why = "the memory disk is full";
+        return false;
+    }
+    Values& record = Disk()[directory_];
+    if (clearFirst) record.clear();
+    for (const Change& c : changes) {
+        if (c.value)
+            record.insert_or_assign(c.key, *c.value);
+        else
+            record.erase(c.key);
+    }
+    return true;
+}
+
+void FakeTransport::Clear() {
+    answers_.clear();
+    active_.clear();
+}
+
+bool FakeTransport::Start(uint64_t id, const std::string& url, size_t maxBytes, std::string&) {
+    const auto it = answers_.find(url);
+    active_.push_back({id, url, maxBytes, it == answers_.end() ? 1 : std::max(1, it->second.pollsUntilDone)});
+    return true;
+}
+
+void FakeTransport::Poll(std::vector<Outcome>& finished) {
+    for (auto it = active_.begin(); it != active_.end();) {
+        if (--it->pollsLeft > 0) {
+            ++it;
+            continue;
+        }
+        Outcome o;
+        o.id = it->id;
+        const auto answer = answers_.find(it->url);
+        if (answer == answers_.end()) {
+            o.result = HttpRequest::Result::ConnectionError;
+            o.error = "no answer for this address";
+        } else if (answer->second.body.size() > it->maxBytes) {
+            o.result = HttpRequest::Result::ProtocolError;
+            o.status = answer->second.status;
+            o.error = "answer over " + std::to_string(it->maxBytes) + " bytes";
+        } else {
+            o.result = answer->second.result;
+            o.status = answer->second.status;
+            if (o.result == HttpRequest::Result::Success) o.body = answer->second.body;
+            else o.error = "scripted failure";
+        }
+        finished.push_back(std::move(o));
+        it = active_.erase(it);
+    }
+}
+
+void FakeTransport::Cancel(uint64_t id) {
+    active_.erase(std::remove_if(active_.begin(), active_.end(), [&](const Transfer& t) { return t.id == id; }),
+                  active_.end());
+}
+
+std::optional<std::string> MemoryAssets::ReadText(const std::string& path) {
+    if (const auto it = files.find(path); it != files.end()) return it->second;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return text.str();
+}
+
+std::vector<SavedGames::Entry> MemorySavedGames::List() {
+    std::vector<Entry> entries;
+    for (const auto& [name, blob] : blobs_) entries.push_back({name, blob.writtenTicks, blob.data.size()});
+    return entries;
+}
+
+std::optional<std::string> MemorySavedGames::Read(const std::string& name) {
+    const auto it = blobs_.find(name);
+    if (it == blobs_.end()) return std::nullopt;
+    return it->second.data;
+}
+
+bool MemorySavedGames::Write(const std::string& name, const std::string& data, int64_t writtenTicks) {
+    blobs_[name] = {data, writtenTicks};
+    return true;
+}
+
+bool MemorySavedGames::Remove(const std::string& name) { return blobs_.erase(name) != 0; }
+
+Services& Installed() {
+    static Services services;
+    return services;
+}
+
+void Install() {
+    Services& s = Installed();
+    Platform p;
+    p.openStore = [](const std::string& directory) -> std::unique_ptr<StoreBackend> {
+        return std::make_unique<MemoryStore>(directory);
+    };
+    p.http = &s.http;
+    p.links = &s.links;
+    p.assets = &s.assets;
+    p.savedGames = &s.savedGames;
+    Platform::Install(std::move(p));
+}
+
+}  // namespace eng::null

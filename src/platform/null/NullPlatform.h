@@ -1,0 +1,109 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/platform/AssetSource.h"
+#include "engine/platform/HttpTransport.h"
+#include "engine/platform/LinkOpener.h"
+#include "engine/platform/SavedGames.h"
+#include "engine/platform/StoreBackend.h"
+
+namespace eng::null {
+
+// Stores that live in this process only: one record per directory, kept across reopening, so a
+// test can restart a game on "the same disk".
+class MemoryStore final : public StoreBackend {
+public:
+    explicit MemoryStore(const std::string& directory);
+    bool Load(Values& out) override;
+    bool Commit(bool clearFirst, const std::vector<Change>& changes, std::string& why) override;
+    const std::string& path() const override { return path_; }
+
+    // Every directory's record; Wipe forgets them all.
+    static std::map<std::string, Values>& Disk();
+    static void Wipe() { Disk().clear(); }
+    // While set, commits fail (a full disk).
+    static inline bool failCommits = false;
+
+private:
+    std::string directory_;
+    std::string path_;
+};
+
+// Answers scripted per address, delivered on the poll after the request starts.
+class FakeTransport final : public HttpTransport {
+public:
+    struct Answer {
+        HttpRequest::Result result = HttpRequest::Result::Success;
+        long status = 200;
+        std::string body;
+        int pollsUntilDone = 1;  // how many polls the transfer takes
+    };
+    void SetAnswer(const std::string& url, Answer answer) { answers_[url] = std::move(answer); }
+    void Clear();
+    size_t inFlight() const { return active_.size(); }
+
+    bool Start(uint64_t id, const std::string& url, size_t maxBytes, std::string& why) override;
+    void Poll(std::vector<Outcome>& finished) override;
+    void Cancel(uint64_t id) override;
+
+private:
+    struct Transfer {
+        uint64_t id;
+        std::string url;
+        size_t maxBytes;
+        int pollsLeft;
+    };
+    std::map<std::string, Answer> answers_;
+    std::vector<Transfer> active_;
+};
+
+// Remembers the links it was asked to open.
+class RecordingLinks final : public LinkOpener {
+public:
+    bool Open(const std::string& url) override {
+        opened.push_back(url);
+        return true;
+    }
+    std::vector<std::string> opened;
+};
+
+// Data files put in by a test, over the real files (the shipped data); no fonts.
+class MemoryAssets final : public AssetSource {
+public:
+    std::optional<std::string> ReadText(const std::string& path) override;
+    std::optional<std::string> FindFont(Font) override { return std::nullopt; }
+    std::map<std::string, std::string> files;  // by path; wins over the file system
+};
+
+class MemorySavedGames final : public SavedGames {
+public:
+    bool available() const override { return true; }
+    std::vector<Entry> List() override;
+    std::optional<std::string> Read(const std::string& name) override;
+    bool Write(const std::string& name, const std::string& data, int64_t writtenTicks) override;
+    bool Remove(const std::string& name) override;
+
+private:
+    struct Blob {
+        std::string data;
+        int64_t writtenTicks = 0;
+    };
+    std::map<std::string, Blob> blobs_;
+};
+
+// The services of the null platform, for the life of the process.
+struct Services {
+    FakeTransport http;
+    RecordingLinks links;
+    MemoryAssets assets;
+    MemorySavedGames savedGames;
+};
+Services& Installed();
+// Makes the null platform the current one.
+void Install();
+
+}  // namespace eng::null
