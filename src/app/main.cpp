@@ -7,6 +7,7 @@
 #include "app/Driver.h"
 #include "app/DataCheck.h"
 #include "engine/platform/Log.h"
+#include "platform/desktop/DesktopPlatform.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    eng::desktop::Install();  // the data is read through it
     if (options.dataDir.empty()) options.dataDir = korvun::App::DefaultDataDir();
     if (check) return korvun::CheckData(options.dataDir) ? 0 : 2;
     // A game whose data has errors says so and stops, rather than play with half of it.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/platform/DataReader.h"
+#include "platform/null/NullPlatform.h"
 
 namespace {
 
@@ -118,6 +119,17 @@ TEST(DataReaderTest, UnknownFieldsAndShortListsAreNamed) {
         "s.json: pair: expected at least 2 entries, found 1",
     };
     EXPECT_EQ(report.lines(), expected);
+}
+
+TEST(DataReaderTest, FilesAreReadThroughThePlatformsAssetSource) {
+    auto& files = eng::null::Installed().assets.files;
+    files["/nowhere/data/settings.json"] = R"({"fileServer": 3})";
+    DataReport report;
+    const DataReader data = DataReader::Open("/nowhere/data", "settings.json", report);
+    files.clear();
+    EXPECT_TRUE(data.parsed());
+    EXPECT_EQ(data.root()["fileServer"].String(""), "");
+    EXPECT_EQ(report.lines(), std::vector<std::string>{"/nowhere/data/settings.json: fileServer: expected a string, found a whole number 3"});
 }
 
 TEST(DataReaderTest, FilesAreReadFromTheDataFolderAndAMissingOneIsReported) {

@@ -3,23 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/Platform.h"
 
 namespace eng {
 
 using nlohmann::json;
 
 std::optional<std::string> ReadDataFile(const std::string& dataDir, const std::string& name) {
-    std::ifstream in(dataDir + "/" + name, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(text).str();
+    return Assets::ReadText(dataDir + "/" + name);
 }
 
 std::vector<std::string> ListDataFiles(const std::string& folder, const std::string& extension, bool& readable) {

@@ -12,8 +12,9 @@
 
 namespace eng {
 
-// The game's data files, read from disk in this one place: a data folder and a name relative
-// to it ("catalogues/areas.json"). nullopt when the file cannot be read.
+// The game's data files are read in this one place, through the platform's asset source: a
+// data folder and a name relative to it ("catalogues/areas.json"). nullopt when the file cannot
+// be read (or no asset source is installed).
 std::optional<std::string> ReadDataFile(const std::string& dataDir, const std::string& name);
 // The names (sorted) of the files in a data folder with that extension ("" for all files);
 // readable is false when the folder cannot be listed.
