@@ -253,6 +253,7 @@ json Driver::State() {
             {"time", eng::Time::unscaledTime},
             {"frame", eng::Time::frameCount},
             {"clock", eng::Clock::Now().ToIso8601()},
+            {"seed", app_.game().seed()},
             {"windows", windows},
             {"tutorialStep", hint ? json(Tutorial::instance->TutorialIndex) : json(nullptr)},
             {"globals", globals},

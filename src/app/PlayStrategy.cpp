@@ -55,6 +55,13 @@ __attribute__((noinline)) bool PassHint(const PlayStrategy::Command& run) {
     return false;
 }
 
+// What the screen shows, without the clocks that move on every frame.
+json View(const json& state) {
+    json view = state;
+    for (const char* clock : {"time", "frame", "clock"}) view.erase(clock);
+    return view;
+}
+
 }  // namespace
 
 bool PlayStrategy::Step(const json& state) {
@@ -115,9 +122,20 @@ bool PlayStrategy::TapWhenReady(const std::string& id) {
 
 PlayStrategy::Result PlayStrategy::PlayDungeon(int maxSteps) {
     Result r;
-    int idle = 0, lastFloor = -1, storyWaits = 0;
+    // Idleness counts only while nothing on screen changes: a long story and the chest screen
+    // take their time but are not stuck. The waits since the last tap on a tile bound it all.
+    int idle = 0, lastFloor = -1, storyWaits = 0, waits = 0;
+    json lastView;
     while (r.steps < maxSteps) {
         const json state = run_("state");
+        if (json view = View(state); view != lastView) {
+            idle = 0;
+            lastView = std::move(view);
+        }
+        if (++waits > kMaxWaits) {
+            r.stuck = "no tile tap for " + std::to_string(kMaxWaits) + " rounds";
+            return r;
+        }
         if (InWindows(state, "mainMenu")) {
             r.left = true;
             return r;
@@ -151,11 +169,15 @@ PlayStrategy::Result PlayStrategy::PlayDungeon(int maxSteps) {
                 run_(next ? "tap story.next" : "tap story.close");
                 ++r.storyTaps;
                 storyWaits = 0;
+                idle = 0;
             } else {
                 ++storyWaits;
             }
             run_("advance 0.5");
-            if (++idle > 120) break;
+            if (++idle > 120) {
+                r.stuck = "the story takes no tap";
+                return r;
+            }
             continue;
         }
         if (InWindows(state, "chest")) {
@@ -165,14 +187,21 @@ PlayStrategy::Result PlayStrategy::PlayDungeon(int maxSteps) {
                 if (b.value("id", std::string()) == "chest.tap") {
                     run_("tap chest.tap");
                     ++r.chestTaps;
+                    idle = 0;
                 }
             run_("advance 0.5");
-            if (++idle > 120) break;
+            if (++idle > 120) {
+                r.stuck = "the chest screen stays without a tap";
+                return r;
+            }
             continue;
         }
         if (state["dungeon"].is_null()) {
             run_("advance 0.5");  // a fade between floors or out of the dungeon
-            if (++idle > 20) break;
+            if (++idle > 20) {
+                r.stuck = "no dungeon and no menu";
+                return r;
+            }
             continue;
         }
         const int floor = state["globals"]["actualDungeonFloor"];
@@ -182,6 +211,7 @@ PlayStrategy::Result PlayStrategy::PlayDungeon(int maxSteps) {
         }
         if (Step(state)) {
             idle = 0;
+            waits = 0;
             ++r.steps;
             continue;
         }

@@ -33,6 +33,7 @@ private:
     bool Step(const nlohmann::json& state);
     // Taps the target as soon as it takes taps (windows block input for a moment); false if it never does.
     bool TapWhenReady(const std::string& id);
+    static constexpr int kMaxWaits = 2000;  // rounds without a tile tap: a thousand seconds of play
     Command run_;
     int lastSector_ = -1;
 };

@@ -1,11 +1,14 @@
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <system_error>
 
 #include "app/App.h"
 #include "app/Driver.h"
 #include "app/DataCheck.h"
+#include "engine/platform/DateTime.h"
 #include "engine/platform/Log.h"
 #include "platform/desktop/DesktopPlatform.h"
 
@@ -21,6 +24,23 @@ void Usage() {
         "  --drive      the same commands against a real window\n"
         "  --data-dir   where the player's progress is stored\n"
         "  --game-data  where the game's own data is (default: beside the program)");
+}
+
+// A bad value ends the start with one line naming the option, before anything is opened.
+[[noreturn]] void BadValue(const std::string& option, const std::string& value, const char* wanted) {
+    std::fprintf(stderr, "korvun: %s wants %s, not '%s'\n", option.c_str(), wanted, value.c_str());
+    std::exit(2);
+}
+
+// The whole text as a number in [lo, hi]: no sign unless lo < 0, no blanks, nothing after it.
+template <class T>
+bool ParseWhole(const std::string& text, T lo, T hi, T& out) {
+    if (text.empty() || text[0] == '+' || (text[0] == '-' && lo >= 0)) return false;
+    T v{};
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || v < lo || v > hi) return false;
+    out = v;
+    return true;
 }
 
 }  // namespace
@@ -41,23 +61,28 @@ int main(int argc, char** argv) {
             options.headless = true;
         } else if (a == "--drive") {
             drive = true;
-        } else if (a == "--data-dir") {
-            options.storeDir = next("--data-dir");
-        } else if (a == "--game-data") {
-            options.dataDir = next("--game-data");
+        } else if (a == "--data-dir" || a == "--game-data") {
+            const std::string v = next(a.c_str());
+            if (v.empty()) BadValue(a, v, "a folder");
+            (a == "--data-dir" ? options.storeDir : options.dataDir) = v;
         } else if (a == "--seed") {
-            options.seed = std::stoull(next("--seed"));
+            const std::string v = next("--seed");
+            if (!ParseWhole<uint64_t>(v, 0, UINT64_MAX, options.seed))
+                BadValue(a, v, "a whole number from 0 to 18446744073709551615");
             options.seeded = true;
         } else if (a == "--clock") {
-            options.clock = next("--clock");
+            const std::string v = next("--clock");
+            if (!eng::DateTime::ParseIso8601(v, eng::DateTimeKind::Local)) BadValue(a, v, "YYYY-MM-DDTHH:MM:SS");
+            options.clock = v;
         } else if (a == "--size") {
-            std::string v = next("--size");
-            if (std::sscanf(v.c_str(), "%dx%d", &options.width, &options.height) != 2) {
-                std::fprintf(stderr, "korvun: --size wants WIDTHxHEIGHT\n");
-                return 2;
-            }
+            const std::string v = next("--size");
+            const size_t x = v.find('x');
+            if (x == std::string::npos || !ParseWhole(v.substr(0, x), 1, 16384, options.width) ||
+                !ParseWhole(v.substr(x + 1), 1, 16384, options.height))
+                BadValue(a, v, "WIDTHxHEIGHT, each from 1 to 16384");
         } else if (a == "--scene") {
-            options.startScene = std::stoi(next("--scene"));
+            const std::string v = next("--scene");
+            if (!ParseWhole(v, 0, 1, options.startScene)) BadValue(a, v, "0 (loading) or 1 (game)");
         } else if (a == "--check-data") {
             check = true;
         } else if (a == "--help" || a == "-h") {

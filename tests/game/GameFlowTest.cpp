@@ -24,6 +24,26 @@ struct Player : testing_support::DrivenGame {
     }
 };
 
+// The grid is up for a moment while loading, before any floor exists: none of its tiles may
+// take a tap then (a tap there once read the missing floor and crashed), nor be offered as one.
+TEST(GameFlowTest, TheGridTakesNoTapWhileLoading) {
+    TempDir dir;
+    Player p(dir.path());
+    p.Do("advance 0.7");
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(0.7 + 0.1 * i);
+        const json buttons = p.Do("buttons");
+        for (const auto& b : buttons["buttons"])
+            EXPECT_NE(b["id"].get<std::string>().rfind("tile.", 0), 0u) << b.dump();
+        p.Do("tap-at 180 320");
+        p.Do("tap-at 100 200");
+        EXPECT_TRUE(p.Do("state")["dungeon"].is_null());
+        p.Do("advance 0.1");
+    }
+    p.Do("advance 4");
+    EXPECT_TRUE(p.HasWindow("legalNotice"));
+}
+
 TEST(GameFlowTest, LaunchReachTheMenuEnterAndLeaveADungeon) {
     TempDir dir;
     Player p(dir.path());

@@ -142,4 +142,72 @@ TEST_F(PlayThroughTest, AHeroWhoFallsGivesUpAndKeepsWhatWasSaved) {
     EXPECT_FALSE(InWindows(again, "gameOver"));
 }
 
+// The last moments of a finished dungeon, scripted: a long story read page by page, a chest that
+// pays out over many taps, a moment of the floor fading, then the menu. Each takes its time,
+// yet the screen keeps changing, so the player must not call any of it stuck.
+struct FinishedDungeonScreen {
+    int pages = 12, chestPays = 15, fadeRounds = 8;
+    int page = 0, pageAge = 0, paid = 0, faded = 0;
+    double time = 0;
+    enum class Phase { story, chest, fade, menu } phase = Phase::story;
+
+    json operator()(const std::string& cmd) {
+        if (cmd == "state") {
+            json windows = json::array();
+            if (phase == Phase::menu) windows.push_back("mainMenu");
+            else windows.push_back("dungeon");
+            if (phase == Phase::story) windows.push_back("story");
+            if (phase == Phase::chest) windows.push_back("chest");
+            const json dungeon = phase == Phase::menu ? json(nullptr)
+                                                      : json{{"ActualSector", {{"Index", 0}}}, {"tiles", json::array()}};
+            return {{"ok", true}, {"time", time}, {"windows", windows}, {"dungeon", dungeon},
+                    {"globals", {{"actualDungeonFloor", 8}}}, {"hero", {{"strength", 10}}},
+                    {"playerStats", {{"gems", {paid, 0, 0, 0}}}}};
+        }
+        if (cmd == "buttons") {
+            json buttons = json::array();
+            if (phase == Phase::story && pageAge >= 2) buttons.push_back({{"id", page + 1 < pages ? "story.next" : "story.close"}});
+            if (phase == Phase::chest) buttons.push_back({{"id", "chest.tap"}});
+            return {{"ok", true}, {"buttons", buttons}};
+        }
+        if (cmd == "tap story.next" || cmd == "tap story.close") {
+            pageAge = 0;
+            if (++page == pages) phase = Phase::chest;
+        } else if (cmd == "tap chest.tap") {
+            if (++paid == chestPays) phase = Phase::fade;
+        } else if (cmd.rfind("advance", 0) == 0) {
+            time += 0.5;
+            ++pageAge;
+            if (phase == Phase::fade && ++faded == fadeRounds) phase = Phase::menu;
+        }
+        return {{"ok", true}};
+    }
+};
+
+TEST(PlayStrategyTest, ALongStoryAndChestAreNotTakenForBeingStuck) {
+    FinishedDungeonScreen screen;
+    korvun::PlayStrategy player([&screen](const std::string& cmd) { return screen(cmd); });
+    const korvun::PlayStrategy::Result r = player.PlayDungeon();
+    EXPECT_TRUE(r.left) << r.stuck;
+    EXPECT_EQ(r.stuck, "");
+    EXPECT_EQ(r.storyTaps, screen.pages);
+    EXPECT_EQ(r.chestTaps, screen.chestPays);
+}
+
+// A screen that never changes and offers nothing is stuck, and said to be soon.
+TEST(PlayStrategyTest, AFloorWithNothingToTapIsStuck) {
+    FinishedDungeonScreen screen;
+    screen.phase = FinishedDungeonScreen::Phase::fade;
+    screen.fadeRounds = 1000;
+    int rounds = 0;
+    korvun::PlayStrategy player([&](const std::string& cmd) {
+        rounds += cmd == "state";
+        return screen(cmd);
+    });
+    const korvun::PlayStrategy::Result r = player.PlayDungeon();
+    EXPECT_FALSE(r.left);
+    EXPECT_EQ(r.stuck, "nothing to tap on floor 8");
+    EXPECT_LE(rounds, 30);
+}
+
 }  // namespace

@@ -12,22 +12,23 @@
 
 namespace testing_support {
 
-// The real game, headless on the shipped data and a test's own store, at a fixed clock.
-inline std::unique_ptr<korvun::App> HeadlessApp(const std::string& dir, uint64_t seed) {
+// The real game, headless on the shipped data and a test's own store, at a fixed clock; unseeded,
+// it draws its seed from the system as a player's launch does.
+inline std::unique_ptr<korvun::App> HeadlessApp(const std::string& dir, uint64_t seed, bool seeded = true) {
     korvun::AppOptions o;
     o.headless = true;
     o.storeDir = dir;
     o.dataDir = KORVUN_SOURCE_DATA_DIR;
     o.seed = seed;
-    o.seeded = true;
+    o.seeded = seeded;
     o.clock = "2026-12-23T10:00:00";
     return std::make_unique<korvun::App>(o);
 }
 
 // That game driven through the driver's commands like a player.
 struct DrivenGame {
-    DrivenGame(const std::string& dir, uint64_t seed)
-        : app(HeadlessApp(dir, seed)), driver(std::make_unique<korvun::Driver>(*app)) {}
+    DrivenGame(const std::string& dir, uint64_t seed, bool seeded = true)
+        : app(HeadlessApp(dir, seed, seeded)), driver(std::make_unique<korvun::Driver>(*app)) {}
     nlohmann::json Do(const std::string& cmd) {
         nlohmann::json r = nlohmann::json::parse(driver->Execute(cmd));
         EXPECT_TRUE(r["ok"].get<bool>()) << cmd << " -> " << r.dump();

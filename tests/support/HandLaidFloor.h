@@ -24,8 +24,7 @@ inline void ChooseDungeonOne() {
 inline void LayEmptyFloor(korvun::AreaManager* am) {
     using korvun::Location;
     korvun::Globals::ActualSector = korvun::Globals::Sectors[0];
-    for (eng::GameObject* root : {am->dungeonRoot, am->WallsRoot, am->BridgeRoot, am->KeysRoot, am->locationItemsRoot})
-        root->SetActive(true);
+    am->SetGridShown(true);
     for (int r = 0; r < am->TotalRows(); ++r)
         for (int c = 0; c < am->TotalCollumns(); ++c) {
             Location* t = am->FindLocation(r, c);

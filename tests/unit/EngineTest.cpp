@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <cstdint>
+#include <utility>
 
 #include <string>
 #include <vector>
@@ -281,24 +283,60 @@ TEST(TransformTest, WorldPositionsFollowParentsScaleAndRotation) {
     EXPECT_NEAR(c->position().y, 0, 1e-4);
 }
 
+// Both streams: every value of an integer range comes up, the upper end never does.
+template <class Stream>
+void CheckIntegerRanges() {
+    Stream::Seed(42);
+    const std::pair<int, int> ranges[] = {{2, 6}, {0, 2}, {-3, 1}, {INT32_MIN, INT32_MIN + 3}, {INT32_MAX - 3, INT32_MAX}};
+    for (const auto& [lo, hi] : ranges) {
+        SCOPED_TRACE(std::to_string(lo) + ".." + std::to_string(hi));
+        std::vector<int> seen(static_cast<size_t>(static_cast<int64_t>(hi) - lo), 0);
+        for (int i = 0; i < 2000; ++i) {
+            const int v = Stream::Range(lo, hi);
+            ASSERT_GE(v, lo);
+            ASSERT_LT(v, hi);
+            ++seen[static_cast<size_t>(static_cast<int64_t>(v) - lo)];
+        }
+        EXPECT_GT(seen.front(), 0) << "the lower end never came up";
+        EXPECT_GT(seen.back(), 0) << "the last value never came up";
+        for (int n : seen) EXPECT_GT(n, 2000 / static_cast<int>(seen.size()) / 2);
+    }
+}
+
 TEST(RandomTest, RangesKeepTheirEnds) {
+    CheckIntegerRanges<eng::Random>();
+    CheckIntegerRanges<eng::LookRandom>();
     eng::Random::Seed(42);
-    bool sawLow = false;
     for (int i = 0; i < 5000; ++i) {
-        int v = eng::Random::Range(2, 6);
-        ASSERT_GE(v, 2);
-        ASSERT_LT(v, 6);
-        sawLow |= v == 2;
         float f = eng::Random::Range(0.6f, 1.7f);
         ASSERT_GE(f, 0.6f);
         ASSERT_LE(f, 1.7f);
     }
-    EXPECT_TRUE(sawLow);
     EXPECT_EQ(eng::Random::Range(5, 5), 5);
+    EXPECT_EQ(eng::Random::Range(5, 4), 5);
     eng::Random::Seed(7);
     float a = eng::Random::value();
     eng::Random::Seed(7);
     EXPECT_EQ(a, eng::Random::value());
+}
+
+// A run's seed deals the rules what seeding the rules' stream with it deals; the looks and the
+// sound get streams of their own; fresh seeds from the system differ.
+TEST(RandomTest, ARunSeedStartsEveryStream) {
+    eng::RunSeed::Use(1234);
+    EXPECT_EQ(eng::RunSeed::current(), 1234u);
+    const float rules = eng::Random::value(), looks = eng::LookRandom::value();
+    eng::Random::Seed(1234);
+    EXPECT_EQ(eng::Random::value(), rules);
+    EXPECT_NE(looks, rules);
+    EXPECT_NE(eng::RunSeed::For(1), eng::RunSeed::For(2));
+    eng::RunSeed::Use(1234);
+    EXPECT_EQ(eng::LookRandom::value(), looks);
+
+    const uint64_t a = eng::RunSeed::FromEntropy(), b = eng::RunSeed::FromEntropy();
+    EXPECT_NE(a, b);
+    EXPECT_LT(a, uint64_t{1} << 53);
+    EXPECT_LT(b, uint64_t{1} << 53);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "game/combat/MonsterLocation.h"
 #include "game/combat/Player.h"
 #include "game/core/Globals.h"
+#include "game/core/ObjectLinks.h"
 #include "game/dungeon/AreaManager.h"
 #include "game/dungeon/Location.h"
 #include "game/dungeon/Sector.h"
@@ -84,15 +85,17 @@ struct FightTest : ::testing::Test {
         m->monsterStrength = strength;
         return t;
     }
-    // The next first-strike draw comes out as wanted.
+    // The next first-strike draw comes out as wanted. A fair coin shows each side within a few
+    // seeds; a generator stuck on one side fails the test instead of hanging the suite.
     static void Coin(bool heroFirst) {
-        for (uint64_t seed = 1;; ++seed) {
+        for (uint64_t seed = 1; seed <= 64; ++seed) {
             eng::Random::Seed(seed);
             if ((eng::Random::Range(0, 2) == 1) == heroFirst) {
                 eng::Random::Seed(seed);
                 return;
             }
         }
+        ADD_FAILURE() << "no seed up to 64 lets the " << (heroFirst ? "hero" : "monster") << " strike first";
     }
     // One tap on the tile, run until the exchange has ended.
     void Exchange(Location* t) {
@@ -162,6 +165,21 @@ TEST_F(FightTest, AHeroKilledByTheFirstBlowNeverStrikesAndDiesOnce) {
     EXPECT_TRUE(GameOverMenu::instance->shown());
     EXPECT_FALSE(fight->fighting);  // the window owns the input now
     EXPECT_FALSE(fight->showingGameOver);
+}
+
+// The bones a kill leaves are a look: picking their picture moves no draw of the game.
+TEST_F(FightTest, TheBonesOfAKillLeaveTheRulesStreamAlone) {
+    Location* t = Monster(0, 4, 1);  // falls to the hero's first blow
+    korvun::ObjectLinks::instance->bonesSprites = {eng::Sprite{"emoji:🦴"}, eng::Sprite{"emoji:💀"}};
+    Coin(true);
+    Exchange(t);
+    ASSERT_FALSE(t->BonesSprite->enabled());  // the bones come a moment after the fall
+    eng::Random::Seed(55);
+    const float expected = eng::Random::value();
+    eng::Random::Seed(55);
+    Run(0.5f);
+    ASSERT_TRUE(t->BonesSprite->enabled());
+    EXPECT_EQ(eng::Random::value(), expected);
 }
 
 TEST_F(FightTest, AKillGrantsItsHitCountTwiceAndTheMonsterDiesOnce) {

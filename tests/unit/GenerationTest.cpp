@@ -7,6 +7,7 @@
 #include "game/anim/RectTransformFloat.h"
 #include "game/combat/Monster.h"
 #include "game/combat/MonsterLocation.h"
+#include "game/combat/Player.h"
 #include "game/combat/Encounter.h"
 #include "game/combat/Spell.h"
 #include "game/core/Globals.h"
@@ -74,6 +75,37 @@ struct GenerationTest : ::testing::Test {
         return -1;
     }
 };
+
+// What a tile, the hero or a window looks like draws from the looks' stream only: a picture or a
+// turn may change without moving the draws that decide the game.
+TEST_F(GenerationTest, LooksLeaveTheRulesStreamAlone) {
+    Play(5);
+    Location* empty = nullptr;
+    for (Location* t : TilesOf(Globals::ActualSector->Index))
+        if (t->type == Type::active && t->contains == Contains::nothing) empty = t;
+    ASSERT_NE(empty, nullptr);
+    korvun::Player* hero = korvun::Player::instance;
+    ASSERT_NE(hero, nullptr);
+    const std::pair<const char*, std::function<void()>> looks[] = {
+        // An empty tile draws only its stone picture and its quarter turn.
+        {"an empty tile's picture and turn", [&] { empty->Generate(area(), true); }},
+        // Hit down to a tenth of its hit points, the hero flashes red at a random angle.
+        {"the low-health flash", [&] {
+             hero->initialHP = 100;
+             hero->HP = 11;
+             hero->HitPlayer(1, nullptr, false, nullptr);
+             testing_support::StepSeconds(*game, 0.2f);
+         }},
+    };
+    for (const auto& [what, look] : looks) {
+        SCOPED_TRACE(what);
+        eng::Random::Seed(31);
+        const float expected = eng::Random::value();
+        eng::Random::Seed(31);
+        look();
+        EXPECT_EQ(eng::Random::value(), expected);
+    }
+}
 
 TEST_F(GenerationTest, LayoutInvariantsHoldOnEveryFloor) {
     std::set<int> sectorCounts;

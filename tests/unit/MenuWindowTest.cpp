@@ -203,7 +203,7 @@ TEST_F(WindowFixture, APanelWithoutStartDelayIsHiddenOnTheFirstFrame) {
 TEST_F(WindowFixture, AStartDelayKeepsThePanelUpForItsDelayGiveOrTakeATenth) {
     for (uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
         SCOPED_TRACE(seed);
-        eng::Random::Seed(seed);
+        eng::LookRandom::Seed(seed);
         MenuWindow* w = Make(Tween::fadeScale, 2.0f);
         const int frames = FramesUntil([w] { return !w->content->activeSelf(); });
         const float seconds = static_cast<float>(frames) / 60.0f;  // counted from its first frame
@@ -212,6 +212,14 @@ TEST_F(WindowFixture, AStartDelayKeepsThePanelUpForItsDelayGiveOrTakeATenth) {
         w->gameObject()->Destroy();
         session.Step();
     }
+}
+
+TEST_F(WindowFixture, TheStartDelayIsALookAndLeavesTheRulesStreamAlone) {
+    eng::Random::Seed(9);
+    const float expected = eng::Random::value();
+    eng::Random::Seed(9);
+    Make(Tween::fadeScale, 2.0f);
+    EXPECT_EQ(eng::Random::value(), expected);
 }
 
 TEST_F(WindowFixture, AStartDelayWaitsInGameTime) {

@@ -35,4 +35,38 @@ using Random = RandomStream<0x5a6a4b6f72756eULL>;
 // moving the draws of the game's rules, so a seed still gives the same game.
 using LookRandom = RandomStream<0x4c6f6f6b73ULL>;
 
+// The one seed of a run. The rules' stream starts from it as it is (a unit test that seeds
+// Random with N deals what `--seed N` deals); every other stream from its own mix of it.
+class RunSeed {
+public:
+    // A fresh seed from the system's entropy; below 2^53, so that any JSON reader keeps it exact.
+    static uint64_t FromEntropy() {
+        std::random_device device;
+        const uint64_t high = device(), low = device();
+        return ((high << 32) ^ low) & ((uint64_t{1} << 53) - 1);
+    }
+    // Seeds the rules' and the looks' streams; streams of their own take For().
+    static void Use(uint64_t seed) {
+        Current() = seed;
+        Random::Seed(seed);
+        LookRandom::Seed(Mix(seed, 1));
+    }
+    static uint64_t current() { return Current(); }
+    // The seed of a stream of its own (such as the sound manager's), told apart by `salt`.
+    static uint64_t For(uint64_t salt) { return Mix(Current(), salt); }
+
+private:
+    static uint64_t& Current() {
+        static uint64_t seed = 0;
+        return seed;
+    }
+    // splitmix64 over the seed and salt: nearby seeds give unrelated streams.
+    static uint64_t Mix(uint64_t seed, uint64_t salt) {
+        uint64_t z = seed + 0x9e3779b97f4a7c15ULL * (salt + 1);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        return z ^ (z >> 31);
+    }
+};
+
 }  // namespace eng

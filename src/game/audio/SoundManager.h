@@ -7,6 +7,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/gfx/Graphic.h"
 #include "engine/scene/Component.h"
+#include "engine/time/Random.h"
 #include "game/core/SingleInstance.h"
 
 namespace eng {
@@ -112,8 +113,8 @@ private:
 
     bool musicCheck_ = false;
     // The pitch and track draws have their own generator, so switching sound on or off never
-    // changes what the game's generator deals out.
-    std::mt19937 random_{0x4b6f72u};
+    // changes what the game's generator deals out. It starts from the run's seed like the others.
+    std::mt19937 random_{static_cast<std::mt19937::result_type>(eng::RunSeed::For(0x4b6f72u))};
 };
 
 }  // namespace korvun

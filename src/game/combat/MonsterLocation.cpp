@@ -231,7 +231,7 @@ eng::Sequence MonsterLocation::FinishDying(Location* _tile, Monster* _figure, bo
         const std::vector<eng::Sprite>* bones = ObjectLinks::instance ? &ObjectLinks::instance->bonesSprites : nullptr;
         eng::Sprite pic{"emoji:🦴"};
         if (bones && !bones->empty())
-            pic = (*bones)[static_cast<size_t>(eng::Random::Range(0, static_cast<int>(bones->size())))];
+            pic = (*bones)[static_cast<size_t>(eng::LookRandom::Range(0, static_cast<int>(bones->size())))];
         _tile->BonesSprite->SetSprite(pic);
         _tile->BonesSprite->SetEnabled(true);
     }

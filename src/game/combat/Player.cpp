@@ -293,7 +293,7 @@ void Player::HitPlayer(int32_t _strength, Callback _callback, bool _withSound, M
 void Player::FlashLowHealth() {
     if (!criticalLowHPRT) return;
     criticalLowHPRT->SetActive(true);
-    criticalLowHPRT->SetLocalRotation(eng::Random::Range(0.0f, 360.0f));
+    criticalLowHPRT->SetLocalRotation(eng::LookRandom::Range(0.0f, 360.0f));
     if (criticalLowHP) {
         eng::GameObject* overlay = criticalLowHPRT;
         criticalLowHP->Go(false, [overlay] { overlay->SetActive(false); });

@@ -6,8 +6,9 @@
 
 namespace korvun {
 
-int32_t Globals::ActualStartingRow() { return ActualSector->StartingRow; }
-int32_t Globals::ActualStartingColumn() { return ActualSector->StartingCollumn; }
+// Row and column 0 while no floor exists.
+int32_t Globals::ActualStartingRow() { return ActualSector ? ActualSector->StartingRow : 0; }
+int32_t Globals::ActualStartingColumn() { return ActualSector ? ActualSector->StartingCollumn : 0; }
 
 int32_t Globals::goldWatchAd() {
     const ShopSlot* slot = ObjectLinks::instance->goldOffers.at(0);

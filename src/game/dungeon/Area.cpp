@@ -14,11 +14,11 @@ int LocationDef::Floors() const { return Globals::TestMode ? 1 : FloorsDef; }
 namespace {
 
 // Index of the entry hit by one draw over the weights; 0 when nothing can be drawn.
-template <class Entries, class WeightOf>
+template <class Stream = eng::Random, class Entries, class WeightOf>
 int DrawIndex(const Entries& entries, WeightOf weightOf) {
     int sum = 0;
     for (const auto& e : entries) sum += weightOf(e);
-    const int a = eng::Random::Range(0, sum);
+    const int a = Stream::Range(0, sum);
     int running = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
         running += weightOf(entries[i]);
@@ -52,7 +52,9 @@ int Area::FindIndexByWeight(const std::vector<LocationConfig>& _locationArray) {
 
 eng::Sprite Area::GetSprite(const std::vector<LocationConfig>& _spriteArray) {
     if (_spriteArray.empty()) return {};
-    return _spriteArray[static_cast<size_t>(FindIndexByWeight(_spriteArray))].locationSprite;
+    // Which stone or wall picture a tile wears is a look: it draws from the looks' stream.
+    const int i = DrawIndex<eng::LookRandom>(_spriteArray, [](const LocationConfig& e) { return e.weight; });
+    return _spriteArray[static_cast<size_t>(i)].locationSprite;
 }
 
 Treasure* Area::FindTreasureByWeight(const std::vector<TreasuresInArea>& _array) {

@@ -100,7 +100,10 @@ Location* AreaManager::CreateTile(int32_t row, int32_t column, float x, float y,
     tile->row = row;
     tile->column = column;
     tile->Sector = Calculations::GetSector(row, column);
-    if (tile->EventTrigger) tile->EventTrigger->id = "tile." + std::to_string(row) + "." + std::to_string(column);
+    if (tile->EventTrigger) {
+        tile->EventTrigger->id = "tile." + std::to_string(row) + "." + std::to_string(column);
+        tile->EventTrigger->interactable = false;  // until a floor is shown
+    }
 
     eng::GameObject* itemsObj = eng::Instantiate(locationItemsTemplate, locationItemsRoot);
     LocationItems* items = itemsObj->GetComponent<LocationItems>();
@@ -174,15 +177,22 @@ eng::Sequence AreaManager::DisableAfterAWhile() {
 void AreaManager::SetGridShown(bool shown) {
     for (eng::GameObject* root : {dungeonRoot, locationItemsRoot, WallsRoot, BridgeRoot, KeysRoot})
         if (root) root->SetActive(shown);
+    // The grid is also up for a moment at start, before any floor exists: no tap may reach it then.
+    const bool taps = shown && Globals::ActualSector;
+    for (const auto& row : hexaTiles)
+        for (Location* tile : row)
+            if (tile->EventTrigger) tile->EventTrigger->interactable = taps;
 }
 
 void AreaManager::RefreshSectorPosition(Sector* _sector) {
-    eng::Vec2 p = Calculations::GetSectorPosition(Globals::ActualSector->Index);
+    if (!_sector) return;
+    eng::Vec2 p = Calculations::GetSectorPosition(_sector->Index);
     ContentRT->SetLocalPosition({p.x, p.y, 0});
     if (switchSectorMove) switchSectorMove->Reset(_sector->Index);
 }
 
 void AreaManager::VerticalScroll(Location* _location) {
+    if (!_location || !Globals::ActualSector) return;
     auto yOf = [](const eng::GameObject* o) { return o->position().y; };
     const float tileY = yOf(_location->gameObject());
     const int32_t startRow = Globals::ActualStartingRow();

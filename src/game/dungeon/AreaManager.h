@@ -82,6 +82,8 @@ public:
     LocationItems* GetLocationItem() const;
     eng::Sequence DisableAfterAWhile();
     void RefreshSectorPosition(Sector* _sector);
+    // Shows or hides the grid's layers; its tiles take taps only while shown on a floor.
+    void SetGridShown(bool shown);
     void VerticalScroll(Location* _location);
 
     // Floor generation.
@@ -133,7 +135,6 @@ protected:
 
 private:
     Location* CreateTile(int32_t row, int32_t column, float x, float y, int32_t rowsLaid);
-    void SetGridShown(bool shown);
     std::vector<std::unique_ptr<Sector>> sectors_;
     int32_t _totalMonstersInDungeon = 0;
 };

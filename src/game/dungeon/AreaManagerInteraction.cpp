@@ -228,7 +228,7 @@ void AreaManager::SwitchSectorFinished() {
     const std::vector<Key*> waiting = Globals::PickedKeys;
     for (Key* key : waiting) {
         Location* door = key->unlocksLocation;
-        if (door && door->state == Location::State::shown && door->Sector == Globals::ActualSector->Index)
+        if (door && Globals::ActualSector && door->state == Location::State::shown && door->Sector == Globals::ActualSector->Index)
             UnlockDoor(key);
     }
 }

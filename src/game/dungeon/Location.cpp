@@ -47,7 +47,7 @@ void Location::HiddenLook(Area* _area) { SetLocationSprite(Area::GetSprite(_area
 void Location::Floor(Area* _area, bool pickPicture) {
     if (pickPicture) locationSprite = Area::GetSprite(_area->basicSpritesDungeon);
     // Quarter turns so that neighbouring floor stones do not repeat.
-    if (TileRT) TileRT->SetLocalRotation(90.0f * static_cast<float>(eng::Random::Range(0, 4)));
+    if (TileRT) TileRT->SetLocalRotation(90.0f * static_cast<float>(eng::LookRandom::Range(0, 4)));
     HiddenLook(_area);
 }
 

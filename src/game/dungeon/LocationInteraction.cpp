@@ -57,6 +57,7 @@ void ShowTreasureImage(RectTransformFloat* image, bool floating) {
 }  // namespace
 
 void Location::LocationClicked() {
+    if (!Globals::ActualSector) return;  // no floor yet
     if (interactable) {
         if (state == State::enabled) {
             if (SoundManager* s = Sound()) {

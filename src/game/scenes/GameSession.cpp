@@ -18,10 +18,10 @@ namespace korvun {
 GameSession::GameSession(const GameSessionOptions& options) {
     Globals::Reset();
     eng::Paths::dataDir = options.dataDir;
-    if (options.seeded) {
-        eng::Random::Seed(options.seed);
-        eng::LookRandom::Seed(options.seed);
-    }
+    // An unseeded launch plays a new game; the log keeps its seed so it can be played again.
+    seed_ = options.seeded ? options.seed : eng::RunSeed::FromEntropy();
+    eng::RunSeed::Use(seed_);
+    eng::Log::Info("random seed %llu%s", static_cast<unsigned long long>(seed_), options.seeded ? " (given)" : " (drawn)");
     store_ = std::make_unique<eng::KeyValueStore>(options.storeDir);
     LoadSave::store = store_.get();
     data_ = options.data;

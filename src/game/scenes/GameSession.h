@@ -34,6 +34,7 @@ public:
     eng::Session& session() { return *session_; }
     eng::KeyValueStore& store() { return *store_; }
     const AreaCatalogue& areas() const { return data_->areas; }
+    uint64_t seed() const { return seed_; }  // the seed this run plays with, given or drawn
     void Step() { session_->Step(); }
 
     // The scene builders; the "editor" of this game.
@@ -44,6 +45,7 @@ private:
     std::unique_ptr<eng::KeyValueStore> store_;
     std::unique_ptr<eng::Session> session_;
     std::shared_ptr<GameData> data_;  // the catalogues the scenes point into
+    uint64_t seed_ = 0;
 };
 
 }  // namespace korvun

@@ -28,7 +28,7 @@ void MenuWindow::Prepare(bool withStartDelay) {
     }
     if (content) content->SetLocalPosition({onScreenPos.x, onScreenPos.y, content->localPosition().z});
     if (withStartDelay && OnStartDisableDelay > 0) {
-        const float wait = eng::Random::Range(OnStartDisableDelay - 0.1f, OnStartDisableDelay + 0.1f);
+        const float wait = eng::LookRandom::Range(OnStartDisableDelay - 0.1f, OnStartDisableDelay + 0.1f);
         startSeq_ = StartSequence(HideAtStartLater(wait));
         if (startSeq_) return;
     }
