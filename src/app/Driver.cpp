@@ -265,16 +265,8 @@ json Driver::State() {
 
 json Driver::Buttons() {
     json list = json::array();
-    eng::Session& s = app_.session();
-    std::vector<eng::TouchTarget*> targets;
-    s.VisitDrawOrder([&](eng::GameObject* o, const eng::Rect*, float) {
-        for (const auto& c : o->components())
-            if (auto* t = dynamic_cast<eng::TouchTarget*>(c.get()); t && t->isActiveAndEnabled() && !t->id.empty())
-                targets.push_back(t);
-    });
-    for (eng::TouchTarget* t : targets) {
-        eng::Vec2 c = t->gameObject()->CanvasRect().Center();
-        if (s.TargetAt(c) != t || !t->interactable) continue;
+    for (const auto& [t, c, takesTap] : app_.session().TouchTargets()) {
+        if (!takesTap || !t->interactable || t->id.empty()) continue;
         list.push_back({{"id", t->id}, {"text", TargetText(t)}, {"x", std::lround(c.x)}, {"y", std::lround(c.y)}});
     }
     return {{"ok", true}, {"buttons", list}};
@@ -283,15 +275,17 @@ json Driver::Buttons() {
 json Driver::Tap(float x, float y) {
     eng::Session& s = app_.session();
     eng::GameObject* hitObj = s.HitTest({x, y});
-    std::string hit;
+    json hit = nullptr;
     if (hitObj) {
         auto* t = hitObj->GetComponent<eng::TouchTarget>();
-        hit = t && !t->id.empty() ? t->id : hitObj->name;
+        // A switched-off target still covers what lies behind it, but nothing took the tap.
+        if (!t) hit = hitObj->name;
+        else if (t->interactable) hit = t->id.empty() ? hitObj->name : t->id;
     }
     s.input().QueuePointer({eng::PointerEvent::Kind::Down, {x, y}});
     s.input().QueuePointer({eng::PointerEvent::Kind::Up, {x, y}});
     app_.StepFrames(1);
-    return {{"ok", true}, {"hit", hitObj ? json(hit) : json(nullptr)}};
+    return {{"ok", true}, {"hit", hit}};
 }
 
 json Driver::Run(const std::string& line) {

@@ -35,8 +35,13 @@ TEST(GameFlowTest, TheGridTakesNoTapWhileLoading) {
         const json buttons = p.Do("buttons");
         for (const auto& b : buttons["buttons"])
             EXPECT_NE(b["id"].get<std::string>().rfind("tile.", 0), 0u) << b.dump();
-        p.Do("tap-at 180 320");
-        p.Do("tap-at 100 200");
+        // The grid covers the point, but a tile that takes no tap is not named as the one hit.
+        for (const char* at : {"tap-at 180 320", "tap-at 100 200"}) {
+            const json hit = p.Do(at)["hit"];
+            if (hit.is_string()) {
+                EXPECT_NE(hit.get<std::string>().rfind("tile.", 0), 0u) << at;
+            }
+        }
         EXPECT_TRUE(p.Do("state")["dungeon"].is_null());
         p.Do("advance 0.1");
     }

@@ -43,14 +43,20 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        raw->kinds_ = ComponentKindsOf<T>();
         components_.push_back(std::move(c));
         raw->Attach(this);
         return raw;
     }
     template <class T>
     T* GetComponent() const {
-        for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if constexpr (constexpr uint8_t kind = ComponentKindOf<T>(); kind != 0) {
+            for (const auto& c : components_)
+                if (c->kinds_ & kind) return static_cast<T*>(c.get());
+        } else {
+            for (const auto& c : components_)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        }
         return nullptr;
     }
     template <class T>

@@ -6,13 +6,14 @@
 #include "engine/gfx/Graphic.h"
 #include "engine/platform/Http.h"
 #include "engine/gfx/Image.h"
+#include "engine/gfx/Renderer.h"
 #include "engine/input/TouchTarget.h"
 #include "engine/platform/Log.h"
 #include "engine/time/Time.h"
 
 namespace eng {
 
-Session::Session() {
+Session::Session() : renderer_(std::make_unique<Renderer>()) {
     assert(current_ == nullptr && "only one session at a time");
     current_ = this;
     Time::Reset();
@@ -142,7 +143,10 @@ void Session::UnregisterComponent(Component* c) {
         ++componentHoles_;
     }
     if (pressed_ == c) pressed_ = nullptr;
-    if (dragOwner_ == c) dragOwner_ = nullptr;
+    if (dragOwner_ == c) {
+        dragOwner_ = nullptr;
+        drag_ = nullptr;
+    }
 }
 
 void Session::QueueDestroy(GameObject* obj) {
@@ -234,55 +238,80 @@ void Session::EndOfFrame() {
     }
 }
 
-void Session::VisitDrawOrder(const std::function<void(GameObject*, const Rect*, float)>& fn) const {
+namespace {
+
+// Active objects in draw order: roots by ascending sort order (ties in load order), each object
+// before its children. `fn` gets the clip in force, the alpha of the groups above and whether a
+// group above lets touches through.
+template <class Fn>
+void Visit(GameObject* o, const Rect* clip, float alpha, bool passThrough, Fn& fn) {
+    if (!o->activeSelf() || o->pendingDestroy()) return;
+    for (const auto& c : o->components())
+        if (c->Is(kCanvasGroupKind) && c->isActiveAndEnabled()) {
+            const auto* g = static_cast<const CanvasGroup*>(c.get());
+            alpha *= g->alpha();
+            passThrough = passThrough || !g->blocksRaycasts;
+        }
+    fn(o, clip, alpha, passThrough);
+    Rect childClip;
+    const Rect* cc = clip;
+    if (o->clipChildren) {
+        childClip = clip ? clip->Intersect(o->CanvasRect()) : o->CanvasRect();
+        cc = &childClip;
+    }
+    for (const auto& ch : o->children()) Visit(ch.get(), cc, alpha, passThrough, fn);
+}
+
+template <class Fn>
+void WalkDrawOrder(const std::vector<Scene*>& scenes, Fn&& fn) {
     struct Root {
         GameObject* obj;
         int order;
-        size_t seq;
     };
     std::vector<Root> roots;
-    size_t seq = 0;
-    for (Scene* s : scenes())
-        for (const auto& r : s->roots_) roots.push_back({r.get(), r->sortOrder, seq++});
+    for (Scene* s : scenes)
+        for (const auto& r : s->roots()) roots.push_back({r.get(), r->sortOrder});
     std::stable_sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) { return a.order < b.order; });
+    for (const Root& r : roots) Visit(r.obj, nullptr, 1.0f, false, fn);
+}
 
-    std::function<void(GameObject*, const Rect*, float)> visit = [&](GameObject* o, const Rect* clip, float alpha) {
-        if (!o->active_ || o->pendingDestroy_) return;
-        for (const auto& c : o->components_)
-            if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->isActiveAndEnabled()) alpha *= g->alpha();
-        fn(o, clip, alpha);
-        Rect childClip;
-        const Rect* cc = clip;
-        if (o->clipChildren) {
-            childClip = clip ? clip->Intersect(o->CanvasRect()) : o->CanvasRect();
-            cc = &childClip;
-        }
-        for (const auto& ch : o->children_) visit(ch.get(), cc, alpha);
-    };
-    for (const Root& r : roots) visit(r.obj, nullptr, 1.0f);
+// A touch target, or a raycast picture opaque enough where it is touched, takes the touch.
+bool TakesTouches(const GameObject* o) {
+    for (const auto& c : o->components()) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (c->Is(kTouchTargetKind)) return true;
+        if (!c->Is(kGraphicKind)) continue;
+        const auto* g = static_cast<const Graphic*>(c.get());
+        if (!g->raycastTarget) continue;
+        if (!c->Is(kImageKind)) return true;
+        const auto* img = static_cast<const Image*>(g);
+        if (img->alphaHitTestMinimumThreshold <= 0 || img->color().a >= img->alphaHitTestMinimumThreshold) return true;
+    }
+    return false;
+}
+
+// Whether any point lies in both rectangles, by the same sums Rect::Contains does.
+bool CanBeHit(const Rect& r, const Rect* clip) {
+    float x0 = r.x, x1 = r.x + r.w, y0 = r.y, y1 = r.y + r.h;
+    if (clip) {
+        x0 = std::max(x0, clip->x);
+        x1 = std::min(x1, clip->x + clip->w);
+        y0 = std::max(y0, clip->y);
+        y1 = std::min(y1, clip->y + clip->h);
+    }
+    return x0 < x1 && y0 < y1;
+}
+
+}  // namespace
+
+void Session::VisitDrawOrder(const std::function<void(GameObject*, const Rect*, float)>& fn) const {
+    WalkDrawOrder(scenes(), [&fn](GameObject* o, const Rect* clip, float alpha, bool) { fn(o, clip, alpha); });
 }
 
 GameObject* Session::HitTest(Vec2 p) const {
     GameObject* hit = nullptr;
-    // Subtrees under a group that lets touches through are skipped.
-    std::vector<const GameObject*> passThrough;
-    VisitDrawOrder([&](GameObject* o, const Rect* clip, float) {
-        for (const auto& c : o->components())
-            if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->isActiveAndEnabled() && !g->blocksRaycasts)
-                passThrough.push_back(o);
-        for (const GameObject* a = o; a; a = a->parent())
-            if (std::find(passThrough.begin(), passThrough.end(), a) != passThrough.end()) return;
-        bool takes = false;
-        for (const auto& c : o->components()) {
-            if (!c->isActiveAndEnabled()) continue;
-            if (dynamic_cast<TouchTarget*>(c.get())) takes = true;
-            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->raycastTarget) {
-                auto* img = dynamic_cast<Image*>(g);
-                if (!img || img->alphaHitTestMinimumThreshold <= 0 || img->color().a >= img->alphaHitTestMinimumThreshold)
-                    takes = true;
-            }
-        }
-        if (!takes) return;
+    WalkDrawOrder(scenes(), [&](GameObject* o, const Rect* clip, float, bool passThrough) {
+        if (passThrough || !TakesTouches(o)) return;
         if (clip && !clip->Contains(p)) return;
         if (o->CanvasRect().Contains(p)) hit = o;
     });
@@ -296,10 +325,59 @@ TouchTarget* Session::TargetAt(Vec2 p) const {
     return (t && t->isActiveAndEnabled()) ? t : nullptr;
 }
 
+std::vector<Session::TargetAtCentre> Session::TouchTargets() const {
+    // What takes touches and can be touched somewhere, in draw order: the top-most at a point
+    // is the last of these that holds it.
+    struct Taker {
+        Rect rect;
+        Rect clip;
+        bool clipped;
+        bool Holds(Vec2 p) const { return (!clipped || clip.Contains(p)) && rect.Contains(p); }
+    };
+    constexpr size_t kNone = SIZE_MAX;
+    std::vector<Taker> takers;
+    std::vector<size_t> takerOf;  // per listed target, the entry of its object, or kNone
+    std::vector<TargetAtCentre> out;
+    WalkDrawOrder(scenes(), [&](GameObject* o, const Rect* clip, float, bool passThrough) {
+        const TouchTarget* first = nullptr;
+        bool any = false;
+        for (const auto& c : o->components())
+            if (c->Is(kTouchTargetKind)) {
+                if (!first) first = static_cast<const TouchTarget*>(c.get());
+                any = any || c->isActiveAndEnabled();
+            }
+        const bool takes = !passThrough && TakesTouches(o);
+        if (!any && !takes) return;
+        const Rect rect = o->CanvasRect();
+        size_t entry = kNone;
+        if (takes && CanBeHit(rect, clip)) {
+            entry = takers.size();
+            takers.push_back({rect, clip ? *clip : Rect{}, clip != nullptr});
+        }
+        for (const auto& c : o->components()) {
+            if (!c->Is(kTouchTargetKind) || !c->isActiveAndEnabled()) continue;
+            auto* t = static_cast<TouchTarget*>(c.get());
+            out.push_back({t, rect.Center(), false});
+            // A tap on an object goes to its first touch target only.
+            takerOf.push_back(t == first ? entry : kNone);
+        }
+    });
+    for (size_t i = 0; i < out.size(); ++i) {
+        if (takerOf[i] == kNone) continue;
+        // Nothing drawn before the target's own object can cover it.
+        for (size_t k = takers.size(); k-- > takerOf[i];)
+            if (takers[k].Holds(out[i].centre)) {
+                out[i].takesTapAtCentre = k == takerOf[i];
+                break;
+            }
+    }
+    return out;
+}
+
 void Session::DispatchPointer(const PointerEvent& ev) {
     constexpr float kDragThreshold = 8;  // canvas units a press may wander and still be a tap
     auto handler = [this]() -> DragHandler* {
-        return dragOwner_ && dragOwner_->isActiveAndEnabled() ? dynamic_cast<DragHandler*>(dragOwner_) : nullptr;
+        return dragOwner_ && dragOwner_->isActiveAndEnabled() ? drag_ : nullptr;
     };
     if (ev.kind == PointerEvent::Kind::Move) {
         DragHandler* h = handler();
@@ -325,12 +403,14 @@ void Session::DispatchPointer(const PointerEvent& ev) {
         pressed_ = (t && t->interactable) ? t : nullptr;
         if (pressed_) pressed_->OnPointerDown();
         dragOwner_ = nullptr;
+        drag_ = nullptr;
         dragging_ = false;
         pressAt_ = pointerAt_ = ev.canvas;
         for (GameObject* a = HitTest(ev.canvas); a && !dragOwner_; a = a->parent())
             for (const auto& c : a->components())
-                if (c->isActiveAndEnabled() && dynamic_cast<DragHandler*>(c.get())) {
+                if (c->isActiveAndEnabled() && c->Is(kDragHandlerKind)) {
                     dragOwner_ = c.get();
+                    drag_ = dynamic_cast<DragHandler*>(c.get());  // a side cast, once per press
                     break;
                 }
         return;
@@ -338,6 +418,7 @@ void Session::DispatchPointer(const PointerEvent& ev) {
     const bool dragged = dragging_;
     if (DragHandler* h = dragging_ ? handler() : nullptr) h->OnEndDrag(ev.canvas);
     dragOwner_ = nullptr;
+    drag_ = nullptr;
     dragging_ = false;
     TouchTarget* was = pressed_;
     pressed_ = nullptr;

@@ -12,6 +12,8 @@
 namespace eng {
 
 class TouchTarget;
+class DragHandler;
+class Renderer;
 
 enum class LoadSceneMode { Single = 0, Additive = 1 };
 
@@ -60,8 +62,19 @@ public:
     GameObject* HitTest(Vec2 canvasPoint) const;
     // The touch target that would take a tap now at that point, or nullptr.
     TouchTarget* TargetAt(Vec2 canvasPoint) const;
+    // Every active touch target in draw order, with the centre of its object and whether it
+    // would take a tap there now (TargetAt(centre) == target): all of them in one walk.
+    struct TargetAtCentre {
+        TouchTarget* target;
+        Vec2 centre;
+        bool takesTapAtCentre;
+    };
+    std::vector<TargetAtCentre> TouchTargets() const;
     // Visits active objects in draw order with the clip rectangle and alpha in force.
     void VisitDrawOrder(const std::function<void(GameObject*, const Rect* clip, float alpha)>& fn) const;
+
+    // The renderer that draws this session's frames (its draw list is this session's own).
+    Renderer& renderer() const { return *renderer_; }
 
     bool building() const { return buildDepth_ > 0; }
     struct BuildScope {
@@ -100,6 +113,7 @@ private:
 
     Scheduler scheduler_;
     Input input_;
+    std::unique_ptr<Renderer> renderer_;
     std::vector<Component*> components_;
     std::vector<uint8_t> live_;  // beside components_: the frame loop skips idle ones without touching them
     size_t componentHoles_ = 0;
@@ -108,6 +122,7 @@ private:
     // The drag handler over the current press, where it went down, where it was last, and whether
     // it has moved far enough to be a drag.
     Component* dragOwner_ = nullptr;
+    DragHandler* drag_ = nullptr;  // dragOwner_ as a drag handler
     Vec2 pressAt_, pointerAt_;
     bool dragging_ = false;
     GameObject* pressedObject_ = nullptr;
