@@ -10,6 +10,7 @@
 
 #include "engine/audio/SoundBank.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/platform/DataReader.h"
 
 namespace {
 
@@ -25,9 +26,10 @@ void Finish(const eng::ClipPtr& clip) {
 std::vector<std::string> EffectNames() {
     std::map<std::string, eng::SynthEffect> effects;
     std::map<std::string, std::vector<std::string>> lists;
-    std::vector<std::string> errors, names;
+    std::vector<std::string> names;
     int rate = 0;
-    eng::SoundBank::ReadEffects(kData + "/sounds.json", effects, lists, rate, errors);
+    eng::DataReport report;
+    eng::SoundBank::ReadEffects(eng::DataReader::Open(kData, "sounds.json", report), effects, lists, rate);
     for (const auto& [name, e] : effects) names.push_back(name);
     return names;
 }

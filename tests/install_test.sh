@@ -33,7 +33,8 @@ grep -q "<id>$(basename "$metainfo" .metainfo.xml)</id>" "$metainfo" || fail "th
 # ...and it is the data the installed binary reads: break the installed copy and the
 # check must fail, naming the installed file.
 echo '{"areas": "broken"}' > "$data/catalogues/areas.json"
-if out=$("$prefix/bin/korvun" --check-data); then
-  fail "--check-data passed with a broken installed areas.json, so it read other data: $out"
-fi
+status=0
+out=$("$prefix/bin/korvun" --check-data) || status=$?
+[ "$status" -ne 0 ] || fail "--check-data passed with a broken installed areas.json, so it read other data: $out"
+[ "$status" -eq 2 ] || fail "--check-data exits $status on broken data, not 2"
 echo "$out" | grep -qF "$data/catalogues/areas.json" || fail "the error does not name the installed file: $out"

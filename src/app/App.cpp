@@ -54,6 +54,7 @@ App::App(const AppOptions& options) {
     go.seed = options.seed;
     go.seeded = options.seeded;
     go.startScene = options.startScene;
+    go.data = options.data;
     game_ = std::make_unique<GameSession>(go);
     lastSeconds_ = backend_->Seconds();
 }

@@ -17,6 +17,7 @@ struct AppOptions {
     std::optional<std::string> clock;  // local start time for scripted runs, YYYY-MM-DDTHH:MM:SS
     int width = 0, height = 0;         // pixels; 0 picks a default
     int startScene = 0;
+    std::shared_ptr<GameData> data;  // the game data, checked before the start; empty: read by the session
 };
 
 // The game with its backend: the desktop loop, or frames stepped one by one for the driver.

@@ -10,6 +10,7 @@
 #include "app/DataCheck.h"
 #include "engine/platform/DateTime.h"
 #include "engine/platform/Log.h"
+#include "platform/desktop/DesktopPlatform.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ void Usage() {
         "Saga of Korvun\n"
         "usage: korvun [--data-dir DIR] [--seed N] [--size WxH]\n"
         "       korvun --headless|--drive [--data-dir DIR] [--seed N] [--clock YYYY-MM-DDTHH:MM:SS]\n"
-        "       korvun --check-data\n"
+        "       korvun --check-data [--game-data DIR]\n"
         "  --headless   run without a window, reading driver commands from standard input\n"
         "  --drive      the same commands against a real window\n"
         "  --data-dir   where the player's progress is stored\n"
@@ -93,8 +94,14 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (check) {
-        return korvun::CheckData(options.dataDir.empty() ? korvun::App::DefaultDataDir() : options.dataDir) ? 0 : 1;
+    eng::desktop::Install();  // the data is read through it
+    if (options.dataDir.empty()) options.dataDir = korvun::App::DefaultDataDir();
+    if (check) return korvun::CheckData(options.dataDir) ? 0 : 2;
+    // A game whose data has errors says so and stops, rather than play with half of it.
+    options.data = korvun::ReadDataForStart(options.dataDir);
+    if (!options.data) {
+        if (options.headless || drive) std::puts(R"({"ok":false,"error":"the game data has errors"})");
+        return 2;
     }
     if (options.headless || drive) {
         eng::Log::quiet = true;

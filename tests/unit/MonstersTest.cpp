@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/DataReader.h"
 #include "game/combat/MonsterCatalogue.h"
 
 #include "engine/platform/Localisation.h"
@@ -460,24 +461,21 @@ TEST(MonsterCatalogueTest, ABadEntryIsReportedByFileAndField) {
          "monsters[1].maxDungeon"},
         {R"({"name": "Bat", "figure": "emoji:🦇", "idle": "hover", "attack": "bite"})", "monsters[1].area"},
     };
-    TempDir dir;
-    const std::string file = dir.path() + "/monsters.json";
+    const std::string file = "catalogues/monsters.json";
     for (const Case& c : cases) {
-        std::ofstream(file) << R"({"monsters": [)" << good << "}, " << c.entry << "]}";
-        std::vector<std::string> log;
-        eng::Log::sink = [&](const std::string& line) { log.push_back(line); };
+        const std::string text = std::string(R"({"monsters": [)") + good + "}, " + c.entry + "]}";
+        eng::DataReport report;
         korvun::MonsterCatalogue catalogue;
-        const bool loaded = catalogue.Load(file);
-        eng::Log::sink = nullptr;
+        const bool loaded = catalogue.Read(eng::DataReader(file, text, report));
         EXPECT_EQ(loaded, c.field.empty()) << c.entry;
         ASSERT_EQ(catalogue.monsters.size(), 2u) << c.entry;  // indices stay the positions
         EXPECT_EQ(catalogue.monsters[1]->monsterIndex, 2);
         if (c.field.empty()) {
-            EXPECT_TRUE(log.empty());
+            EXPECT_TRUE(report.empty());
             continue;
         }
-        ASSERT_EQ(log.size(), 1u) << c.entry;
-        EXPECT_NE(log[0].find(file + ": " + c.field), std::string::npos) << log[0];
+        ASSERT_EQ(report.size(), 1u) << c.entry;
+        EXPECT_EQ(report.lines()[0].rfind(file + ": " + c.field + ": ", 0), 0u) << report.lines()[0];
     }
 }
 

@@ -14,6 +14,7 @@
 #include "engine/audio/Sequencer.h"
 #include "engine/audio/SoundBank.h"
 #include "engine/audio/Synth.h"
+#include "engine/platform/DataReader.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Session.h"
 #include "engine/time/Time.h"
@@ -287,10 +288,10 @@ TEST_F(AudioSourceTest, PlayingLastsTheClipsLengthOverThePitch) {
 std::map<std::string, eng::SynthEffect> ShippedEffects() {
     std::map<std::string, eng::SynthEffect> effects;
     std::map<std::string, std::vector<std::string>> lists;
-    std::vector<std::string> errors;
+    eng::DataReport report;
     int rate = 0;
-    EXPECT_TRUE(eng::SoundBank::ReadEffects(kData + "/sounds.json", effects, lists, rate, errors));
-    for (const auto& e : errors) ADD_FAILURE() << e;
+    EXPECT_TRUE(eng::SoundBank::ReadEffects(eng::DataReader::Open(kData, "sounds.json", report), effects, lists, rate));
+    for (const auto& e : report.lines()) ADD_FAILURE() << e;
     return effects;
 }
 
@@ -344,16 +345,24 @@ TEST(SynthTest, BadParametersNameTheirField) {
         {R"({"attack": -1})", "attack"},
         {R"({"volume": 3})", "volume"},
         {R"({"frequncy": 440})", "frequncy"},
-        {R"({"arpeggio": [[0.2, 2], [0.1, 3]]})", "arpeggio[1]"},
+        {R"({"arpeggio": [[0.2, 2], [0.1, 3]]})", "arpeggio[1][0]"},  // a time before the one above
         {R"({"layers": [{"decay": 0.1}, {"duty": "half"}]})", "layers[1].duty"},
         {R"({"layers": []})", "layers"},
     };
     for (const auto& [text, field] : cases) {
         eng::SynthEffect e;
-        std::string error;
-        EXPECT_FALSE(eng::Synth::EffectFromJson(nlohmann::json::parse(text), e, error)) << text;
-        EXPECT_EQ(error.rfind(field, 0), 0u) << text << " -> " << error;
+        eng::DataReport report;
+        const eng::DataReader data("effect.json", text, report);
+        EXPECT_FALSE(eng::Synth::ReadEffect(data.root(), e)) << text;
+        ASSERT_EQ(report.size(), 1u) << text;
+        EXPECT_EQ(report.lines()[0].rfind(std::string("effect.json: ") + field + ": ", 0), 0u) << report.lines()[0];
     }
+}
+
+// Reads a track from its JSON; the report names the problems.
+bool ReadSong(const nlohmann::json& j, eng::Song& song, eng::DataReport& report) {
+    const eng::DataReader data("track.json", j.dump(), report);
+    return eng::Song::Read(data.root(), song);
 }
 
 nlohmann::json TinySong() {
@@ -371,8 +380,8 @@ TEST(SequencerTest, TracksReadNotesAndRenderTheSameInPartsAsWhole) {
     EXPECT_EQ(eng::Song::NoteFrequency("H4"), 0.0f);
 
     eng::Song song;
-    std::string error;
-    ASSERT_TRUE(eng::Song::FromJson(TinySong(), song, error)) << error;
+    eng::DataReport report;
+    ASSERT_TRUE(ReadSong(TinySong(), song, report)) << report.lines().front();
     EXPECT_EQ(song.totalSteps(), 16);
     EXPECT_DOUBLE_EQ(song.length(), 2.0);
     ASSERT_EQ(song.patterns[0].notes.size(), 7u);  // three notes, four hits
@@ -399,9 +408,10 @@ TEST(SequencerTest, BadTracksNameTheirField) {
         nlohmann::json j = TinySong();
         edit(j);
         eng::Song song;
-        std::string error;
-        EXPECT_FALSE(eng::Song::FromJson(j, song, error)) << field;
-        EXPECT_EQ(error.rfind(field, 0), 0u) << field << " -> " << error;
+        eng::DataReport report;
+        EXPECT_FALSE(ReadSong(j, song, report)) << field;
+        ASSERT_EQ(report.size(), 1u) << field;
+        EXPECT_EQ(report.lines()[0].rfind(std::string("track.json: ") + field, 0), 0u) << report.lines()[0];
     }
 }
 

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "engine/platform/DataReader.h"
 
 namespace eng {
 
@@ -139,97 +140,62 @@ bool ReadTrack(const std::string& text, size_t instrument, Song::Pattern& patter
 
 }  // namespace
 
-bool Song::FromJson(const nlohmann::json& j, Song& out, std::string& error) {
-    if (!j.is_object()) {
-        error = "expected an object";
-        return false;
-    }
+bool Song::Read(const DataNode& j, Song& out) {
+    if (!j.ExpectObject()) return false;
+    const size_t before = j.problemCount();
     Song s;
-    auto number = [&](const char* key, float lo, float hi, float& target) {
-        if (!j.contains(key)) return true;
-        const auto& v = j[key];
-        if (!v.is_number() || v.get<double>() < lo || v.get<double>() > hi) {
-            char buf[128];
-            std::snprintf(buf, sizeof buf, "%s: expected a number from %g to %g", key, static_cast<double>(lo),
-                          static_cast<double>(hi));
-            error = buf;
-            return false;
-        }
-        target = v.get<float>();
-        return true;
-    };
-    if (j.contains("name")) {
-        if (!j["name"].is_string()) {
-            error = "name: expected a string";
-            return false;
-        }
-        s.name = j["name"].get<std::string>();
-    }
-    float spb = 4;
-    if (!number("tempo", 20, 400, s.tempo) || !number("stepsPerBeat", 1, 16, spb) || !number("volume", 0, 1, s.volume))
-        return false;
-    s.stepsPerBeat = static_cast<int>(spb);
-    if (!j.contains("instruments") || !j["instruments"].is_object() || j["instruments"].empty()) {
-        error = "instruments: expected an object of named synthesiser patches";
-        return false;
-    }
-    for (const auto& [name, patch] : j["instruments"].items()) {
+    j.OnlyKeys({"name", "tempo", "stepsPerBeat", "volume", "instruments", "patterns", "order"});
+    s.name = j["name"].String("");
+    s.tempo = j["tempo"].Float(s.tempo, 20, 400);
+    s.stepsPerBeat = j["stepsPerBeat"].Int(s.stepsPerBeat, 1, 16);
+    s.volume = j["volume"].Float(s.volume, 0, 1);
+    const DataNode instruments = j["instruments"];
+    if (instruments.ExpectObject() && instruments.size() == 0) instruments.Problem("expected at least one instrument");
+    for (const std::string& name : instruments.Keys()) {
         SynthPatch p;
-        if (!Synth::PatchFromJson(patch, p, error)) {
-            error = std::string("instruments.") + name + "." + error;
-            return false;
-        }
+        Synth::ReadPatch(instruments[name], p);
         s.instrumentNames.push_back(name);
         s.instruments.push_back(std::move(p));
     }
-    if (!j.contains("patterns") || !j["patterns"].is_object() || j["patterns"].empty()) {
-        error = "patterns: expected an object of named patterns";
-        return false;
-    }
-    for (const auto& [name, tracks] : j["patterns"].items()) {
+    const DataNode patterns = j["patterns"];
+    if (patterns.ExpectObject() && patterns.size() == 0) patterns.Problem("expected at least one pattern");
+    for (const std::string& name : patterns.Keys()) {
         Pattern pattern;
         pattern.name = name;
-        if (!tracks.is_object()) {
-            error = std::string("patterns.") + name + ": expected an object of instrument tracks";
-            return false;
-        }
-        for (const auto& [inst, text] : tracks.items()) {
-            auto it = std::find(s.instrumentNames.begin(), s.instrumentNames.end(), inst);
-            if (it == s.instrumentNames.end()) {
-                error = std::string("patterns.") + name + "." + inst + ": no instrument of that name";
-                return false;
+        const DataNode tracks = patterns[name];
+        if (tracks.ExpectObject())
+            for (const std::string& inst : tracks.Keys()) {
+                const DataNode text = tracks[inst];
+                auto it = std::find(s.instrumentNames.begin(), s.instrumentNames.end(), inst);
+                if (it == s.instrumentNames.end()) {
+                    text.Problem("no instrument of that name");
+                    continue;
+                }
+                if (!text.isString()) {
+                    text.Problem("expected a string of steps");
+                    continue;
+                }
+                std::string trackError;
+                if (!ReadTrack(text.String(""), static_cast<size_t>(it - s.instrumentNames.begin()), pattern, trackError))
+                    text.Problem(trackError);
             }
-            if (!text.is_string()) {
-                error = std::string("patterns.") + name + "." + inst + ": expected a string of steps";
-                return false;
-            }
-            std::string trackError;
-            if (!ReadTrack(text.get<std::string>(), static_cast<size_t>(it - s.instrumentNames.begin()), pattern,
-                           trackError)) {
-                error = std::string("patterns.") + name + "." + inst + ": " + trackError;
-                return false;
-            }
-        }
         s.patterns.push_back(std::move(pattern));
     }
-    if (!j.contains("order") || !j["order"].is_array() || j["order"].empty()) {
-        error = "order: expected a non-empty list of pattern names";
-        return false;
-    }
-    const nlohmann::json& order = j["order"];
-    for (size_t i = 0; i < order.size(); ++i) {
-        size_t found = SIZE_MAX;
-        if (order[i].is_string())
+    const DataNode order = j["order"];
+    if (order.ExpectArray(true, 1))
+        for (const DataNode& e : order.Elements()) {
+            const std::string name = e.String("");
+            size_t found = SIZE_MAX;
             for (size_t p = 0; p < s.patterns.size(); ++p)
-                if (s.patterns[p].name == order[i].get<std::string>()) found = p;
-        if (found == SIZE_MAX) {
-            error = std::string("order[") + std::to_string(i) + "]: not the name of a pattern";
-            return false;
+                if (s.patterns[p].name == name) found = p;
+            if (found == SIZE_MAX)
+                e.Problem("not the name of a pattern");
+            else
+                s.order.push_back(found);
         }
-        s.order.push_back(found);
-    }
+    if (j.problemCount() != before) return false;
     if (s.totalSteps() <= 0) {
-        error = "order: the patterns have no steps";
+        order.Problem("the patterns have no steps");
         return false;
     }
     out = std::move(s);

@@ -2,12 +2,12 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/Synth.h"
 
 namespace eng {
+
+class DataNode;
 
 // A music track in a tiny step-sequencer form: instruments (synthesiser patches), patterns of
 // notes on a step grid, and the order in which the patterns play.
@@ -40,8 +40,8 @@ struct Song {
     // The whole track at once (a SongRenderer run to its end).
     static std::vector<float> Render(const Song& song, int sampleRate = Synth::kDefaultRate);
     static AudioClip RenderClip(const Song& song, int sampleRate = Synth::kDefaultRate);
-    // Reads a track; on failure returns false with the offending field in error.
-    static bool FromJson(const nlohmann::json& j, Song& out, std::string& error);
+    // Reads a track; every problem is reported with its path, and then false.
+    static bool Read(const DataNode& j, Song& out);
     // "C4", "F#3", "Bb2" to hertz (A4 = 440); 0 when it is not a note.
     static float NoteFrequency(const std::string& token);
 };

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
 
+#include "engine/platform/DataReader.h"
 #include "engine/platform/Log.h"
 
 namespace eng {
@@ -25,53 +23,48 @@ void SoundBank::Clear() {
     warned_.clear();
 }
 
-bool SoundBank::ReadEffects(const std::string& file, std::map<std::string, SynthEffect>& effects,
-                            std::map<std::string, std::vector<std::string>>& lists, int& sampleRate,
-                            std::vector<std::string>& errors) {
-    std::ifstream in(file);
-    if (!in) {
-        errors.push_back("cannot be read");
-        return false;
-    }
-    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        errors.push_back("not a JSON object");
-        return false;
-    }
-    const size_t before = errors.size();
-    for (const auto& [key, value] : j.items()) {
+bool SoundBank::ReadEffects(const DataReader& data, std::map<std::string, SynthEffect>& effects,
+                            std::map<std::string, std::vector<std::string>>& lists, int& sampleRate) {
+    const DataNode root = data.root();
+    if (!data.parsed() || !root.ExpectObject()) return false;
+    const size_t before = root.problemCount();
+    for (const std::string& key : root.Keys()) {
+        const DataNode value = root[key];
         if (key == "sampleRate") {
-            if (!value.is_number_integer() || value.get<int>() < 8000 || value.get<int>() > 48000)
-                errors.push_back("sampleRate: expected a whole number from 8000 to 48000");
-            else
-                sampleRate = value.get<int>();
+            sampleRate = value.Int(sampleRate, 8000, 48000);
         } else if (key == "effects") {
-            if (!value.is_object() || value.empty()) {
-                errors.push_back("effects: expected an object of named effects");
-                continue;
-            }
-            for (const auto& [name, e] : value.items()) {
+            if (value.ExpectObject() && value.size() == 0) value.Problem("expected at least one effect");
+            for (const std::string& name : value.Keys()) {
                 SynthEffect effect;
-                std::string error;
-                if (Synth::EffectFromJson(e, effect, error))
-                    effects[name] = std::move(effect);
-                else
-                    errors.push_back(std::string("effects.") + name + "." + error);
+                if (Synth::ReadEffect(value[name], effect)) effects[name] = std::move(effect);
             }
-        } else if (value.is_array()) {
+        } else if (value.isArray()) {
             std::vector<std::string> names;
-            for (size_t i = 0; i < value.size(); ++i) {
-                if (value[i].is_string())
-                    names.push_back(value[i].get<std::string>());
-                else
-                    errors.push_back(key + "[" + std::to_string(i) + "]: expected a clip name");
-            }
+            for (const DataNode& e : value.Elements())
+                if (const auto name = e.RequiredString()) names.push_back(*name);
             lists[key] = std::move(names);
         } else {
-            errors.push_back(key + ": expected \"sampleRate\", \"effects\" or a list of clip names");
+            value.Problem("expected \"sampleRate\", \"effects\" or a list of clip names");
         }
     }
-    return errors.size() == before;
+    if (!root["effects"].present()) root["effects"].ExpectObject();
+    return root.problemCount() == before;
+}
+
+bool SoundBank::ReadSongs(const std::string& musicDir, DataReport& report, std::map<std::string, Song>& songs) {
+    const size_t before = report.size();
+    bool readable = true;
+    const std::vector<std::string> files = ListDataFiles(musicDir, ".json", readable);
+    if (!readable) report.Add(musicDir, "", "cannot be read; no music");
+    for (const std::string& name : files) {
+        const DataReader data = DataReader::Open(musicDir, name, report);
+        Song song;
+        if (data.parsed() && Song::Read(data.root(), song)) {
+            song.name = name.substr(0, name.size() - 5);  // without ".json"
+            songs[song.name] = std::move(song);
+        }
+    }
+    return report.size() == before;
 }
 
 bool SoundBank::Load(const std::string& effectsFile, const std::string& musicDir, bool withSamples) {
@@ -80,12 +73,10 @@ bool SoundBank::Load(const std::string& effectsFile, const std::string& musicDir
     Clear();
     loadedFrom_ = key;
     withSamples_ = withSamples;
-    bool good = true;
 
     std::map<std::string, SynthEffect> effects;
-    std::vector<std::string> errors;
-    if (!ReadEffects(effectsFile, effects, lists_, sampleRate_, errors)) good = false;
-    for (const auto& e : errors) Log::Error("%s: %s", effectsFile.c_str(), e.c_str());
+    DataReport report;
+    ReadEffects(DataReader::OpenPath(effectsFile, report), effects, lists_, sampleRate_);
     for (const auto& [name, effect] : effects) {
         const auto frames = static_cast<size_t>(std::ceil(effect.length() * sampleRate_));
         if (withSamples_) {
@@ -100,34 +91,9 @@ bool SoundBank::Load(const std::string& effectsFile, const std::string& musicDir
             effects_[name] = std::make_shared<const AudioClip>(AudioClip::LengthOnly(name, sampleRate_, frames));
         }
     }
-
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(musicDir, ec))
-        if (entry.path().extension() == ".json") files.push_back(entry.path());
-    if (ec) {
-        Log::Error("%s: cannot be read; no music", musicDir.c_str());
-        good = false;
-    }
-    std::sort(files.begin(), files.end());
-    for (const auto& path : files) {
-        std::ifstream in(path);
-        const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-        Song song;
-        std::string error;
-        if (j.is_discarded()) {
-            Log::Error("%s: not valid JSON", path.c_str());
-            good = false;
-        } else if (!Song::FromJson(j, song, error)) {
-            Log::Error("%s: %s", path.c_str(), error.c_str());
-            good = false;
-        } else {
-            song.name = path.stem().string();
-            songs_[song.name] = std::move(song);
-        }
-    }
-    return good;
+    ReadSongs(musicDir, report, songs_);
+    report.Log();
+    return report.empty();
 }
 
 ClipPtr SoundBank::Effect(const std::string& name) {

@@ -10,6 +10,9 @@
 
 namespace eng {
 
+class DataReader;
+class DataReport;
+
 // Named effects (synthesiser parameters) and music tracks (step-sequencer files) from data,
 // rendered to clips. Effects are rendered when loaded; a track on its first request, and only
 // the track asked for last stays resident (players keep theirs alive while it sounds). For a
@@ -21,7 +24,8 @@ public:
 
     // effectsFile: {"sampleRate": 22050, "effects": {name: effect}, "<list>": [names]}.
     // musicDir: one track per *.json file, named by the file's stem.
-    // Returns false (logging each problem) when anything could not be read; the rest loads.
+    // Returns false (logging each problem with its file and path) when anything could not be
+    // read; the rest loads.
     bool Load(const std::string& effectsFile, const std::string& musicDir, bool withSamples);
     void Clear();
 
@@ -34,10 +38,11 @@ public:
     size_t residentBytes() const;
     int sampleRate() const { return sampleRate_; }
 
-    // Reads the effects file alone, reporting every problem as "field: message".
-    static bool ReadEffects(const std::string& file, std::map<std::string, SynthEffect>& effects,
-                            std::map<std::string, std::vector<std::string>>& lists, int& sampleRate,
-                            std::vector<std::string>& errors);
+    // Reads the effects file alone; every problem is one line of the reader's report.
+    static bool ReadEffects(const DataReader& data, std::map<std::string, SynthEffect>& effects,
+                            std::map<std::string, std::vector<std::string>>& lists, int& sampleRate);
+    // Reads every track of the music folder (named by file stem); problems go to the report.
+    static bool ReadSongs(const std::string& musicDir, DataReport& report, std::map<std::string, Song>& songs);
 
 private:
     std::string loadedFrom_;

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <nlohmann/json.hpp>
 #include <random>
+
+#include "engine/platform/DataReader.h"
 
 namespace eng {
 
@@ -156,29 +157,9 @@ AudioClip Synth::RenderClip(const std::string& name, const SynthEffect& effect, 
     return AudioClip::FromFloat(name, sampleRate, Render(effect, sampleRate));
 }
 
-namespace {
-
-bool Number(const nlohmann::json& v, float lo, float hi, float& out) {
-    if (!v.is_number()) return false;
-    const double d = v.get<double>();
-    if (!std::isfinite(d) || d < lo || d > hi) return false;
-    out = static_cast<float>(d);
-    return true;
-}
-
-std::string Range(float lo, float hi) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "expected a number from %g to %g", static_cast<double>(lo), static_cast<double>(hi));
-    return buf;
-}
-
-}  // namespace
-
-bool Synth::PatchFromJson(const nlohmann::json& j, SynthPatch& out, std::string& error) {
-    if (!j.is_object()) {
-        error = "expected an object of synthesiser parameters";
-        return false;
-    }
+bool Synth::ReadPatch(const DataNode& j, SynthPatch& out) {
+    if (!j.ExpectObject()) return false;
+    const size_t before = j.problemCount();
     SynthPatch p;
     struct Field {
         const char* name;
@@ -199,106 +180,74 @@ bool Synth::PatchFromJson(const nlohmann::json& j, SynthPatch& out, std::string&
         {"resonance", &p.resonance, 0, 0.9f}, {"highPass", &p.highPass, 0, 20000},
         {"volume", &p.volume, 0, 1},
     };
-    for (const auto& [key, value] : j.items()) {
+    for (const std::string& key : j.Keys()) {
+        const DataNode value = j[key];
         if (key == "wave") {
             static const std::pair<const char*, SynthPatch::Wave> waves[] = {
                 {"square", SynthPatch::Wave::Square}, {"saw", SynthPatch::Wave::Saw},
                 {"sine", SynthPatch::Wave::Sine},     {"triangle", SynthPatch::Wave::Triangle},
                 {"noise", SynthPatch::Wave::Noise}};
             bool found = false;
-            if (value.is_string())
+            if (value.isString())
                 for (const auto& [n, w] : waves)
-                    if (value.get<std::string>() == n) {
+                    if (value.String("") == n) {
                         p.wave = w;
                         found = true;
                     }
-            if (!found) {
-                error = "wave: expected square, saw, sine, triangle or noise";
-                return false;
-            }
-            continue;
-        }
-        if (key == "seed") {
-            if (!value.is_number_unsigned()) {
-                error = "seed: expected a whole number >= 0";
-                return false;
-            }
-            p.seed = value.get<unsigned>();
-            continue;
-        }
-        if (key == "arpeggio") {
-            if (!value.is_array()) {
-                error = "arpeggio: expected a list of [time, multiplier] pairs";
-                return false;
-            }
+            if (!found && value.isString())
+                value.Problem("expected square, saw, sine, triangle or noise, found \"" + value.String("") + "\"");
+            else if (!found)
+                value.Problem("expected square, saw, sine, triangle or noise");
+        } else if (key == "seed") {
+            p.seed = static_cast<unsigned>(value.Int(1, 0));
+        } else if (key == "arpeggio") {
+            if (!value.ExpectArray()) continue;
             float last = -1;
-            for (size_t i = 0; i < value.size(); ++i) {
-                const auto& e = value[i];
-                float at = 0, mult = 0;
-                if (!e.is_array() || e.size() != 2 || !Number(e[0], 0, 120, at) || !Number(e[1], 0.01f, 64, mult) ||
-                    at < last) {
-                    error = std::string("arpeggio[") + std::to_string(i) +
-                            "]: expected [time >= the previous time, multiplier from 0.01 to 64]";
-                    return false;
+            for (const DataNode& e : value.Elements()) {
+                if (!e.ExpectArray(true, 2) || e.size() != 2) {
+                    if (e.size() > 2) e.Problem("expected [time, multiplier]");
+                    continue;
                 }
+                const float at = e[size_t{0}].Float(-1, std::max(last, 0.0f), 120);
+                const float mult = e[1].Float(0, 0.01f, 64);
+                if (at < 0 || mult <= 0) continue;
                 last = at;
                 p.arpeggio.emplace_back(at, mult);
             }
-            continue;
-        }
-        const Field* f = nullptr;
-        for (const auto& candidate : fields)
-            if (key == candidate.name) f = &candidate;
-        if (!f) {
-            error = key + ": not a synthesiser parameter";
-            return false;
-        }
-        if (!Number(value, f->lo, f->hi, *f->target)) {
-            error = key + ": " + Range(f->lo, f->hi);
-            return false;
+        } else {
+            const Field* f = nullptr;
+            for (const auto& candidate : fields)
+                if (key == candidate.name) f = &candidate;
+            if (!f)
+                value.Problem("not a synthesiser parameter");
+            else
+                *f->target = value.Float(*f->target, f->lo, f->hi);
         }
     }
+    if (j.problemCount() != before) return false;
     out = std::move(p);
     return true;
 }
 
-bool Synth::EffectFromJson(const nlohmann::json& j, SynthEffect& out, std::string& error) {
-    if (!j.is_object()) {
-        error = "expected an object";
-        return false;
-    }
+bool Synth::ReadEffect(const DataNode& j, SynthEffect& out) {
+    if (!j.ExpectObject()) return false;
+    const size_t before = j.problemCount();
     SynthEffect e;
-    if (!j.contains("layers")) {
+    if (!j["layers"].present()) {
         SynthPatch p;
-        if (!PatchFromJson(j, p, error)) return false;
+        if (!ReadPatch(j, p)) return false;
         e.layers.push_back(std::move(p));
         out = std::move(e);
         return true;
     }
-    for (const auto& [key, value] : j.items()) {
-        if (key == "volume") {
-            if (!Number(value, 0, 1, e.volume)) {
-                error = "volume: " + Range(0, 1);
-                return false;
-            }
-        } else if (key == "layers") {
-            if (!value.is_array() || value.empty()) {
-                error = "layers: expected a non-empty list of voices";
-                return false;
-            }
-            for (size_t i = 0; i < value.size(); ++i) {
-                SynthPatch p;
-                if (!PatchFromJson(value[i], p, error)) {
-                    error = std::string("layers[") + std::to_string(i) + "]." + error;
-                    return false;
-                }
-                e.layers.push_back(std::move(p));
-            }
-        } else {
-            error = key + ": a layered effect has only \"layers\" and \"volume\"";
-            return false;
+    j.OnlyKeys({"layers", "volume"});
+    e.volume = j["volume"].Float(e.volume, 0, 1);
+    if (j["layers"].ExpectArray(true, 1))
+        for (const DataNode& layer : j["layers"].Elements()) {
+            SynthPatch p;
+            if (ReadPatch(layer, p)) e.layers.push_back(std::move(p));
         }
-    }
+    if (j.problemCount() != before) return false;
     out = std::move(e);
     return true;
 }

@@ -3,11 +3,11 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/audio/AudioClip.h"
 
 namespace eng {
+
+class DataNode;
 
 // One voice of the effect synthesiser, in the manner of sfxr but in plain units: seconds,
 // hertz and octaves per second.
@@ -58,10 +58,11 @@ public:
                            size_t offset, bool wrap);
     static AudioClip RenderClip(const std::string& name, const SynthEffect& effect, int sampleRate = kDefaultRate);
 
-    // Reads a patch, or an effect ({"layers": [...]} or a single patch). On failure returns false
-    // and sets error to the offending field.
-    static bool PatchFromJson(const nlohmann::json& j, SynthPatch& out, std::string& error);
-    static bool EffectFromJson(const nlohmann::json& j, SynthEffect& out, std::string& error);
+    // Reads a patch, or an effect ({"layers": [...]} or a single patch). Unknown fields and
+    // values out of range are reported (one line each, with their path); then false and out
+    // stays as it was.
+    static bool ReadPatch(const DataNode& j, SynthPatch& out);
+    static bool ReadEffect(const DataNode& j, SynthEffect& out);
 };
 
 }  // namespace eng

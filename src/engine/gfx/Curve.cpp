@@ -1,9 +1,8 @@
 #include "engine/gfx/Curve.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/platform/DataReader.h"
 #include "engine/platform/Log.h"
 
 namespace eng {
@@ -28,25 +27,38 @@ Curve Curve::Linear() { return Curve{{{0, 0, 1, 1}, {1, 1, 1, 1}}}; }
 Curve Curve::EaseInOut() { return Curve{{{0, 0, 0, 0}, {1, 1, 0, 0}}}; }
 Curve Curve::Constant(float v) { return Curve{{{0, v, 0, 0}, {1, v, 0, 0}}}; }
 
-bool Curve::FromJson(const nlohmann::json& j, Curve& out) {
-    if (j.is_string()) {
-        const std::string name = j.get<std::string>();
+bool Curve::Read(const DataNode& j, Curve& out) {
+    if (j.isString()) {
+        const std::string name = j.String("");
         if (name == "linear") out = Linear();
         else if (name == "easeInOut") out = EaseInOut();
-        else return false;
+        else {
+            j.Problem("\"" + name + "\" is not a preset (linear, easeInOut)");
+            return false;
+        }
         return true;
     }
-    if (!j.is_object() || !j.contains("keys") || !j["keys"].is_array() || j["keys"].empty()) return false;
+    if (!j.isObject()) {
+        j.Problem("expected a preset name or an object with \"keys\"");
+        return false;
+    }
+    j.OnlyKeys({"keys"});
+    const DataNode keys = j["keys"];
+    if (!keys.ExpectArray(true, 1)) return false;
+    const size_t before = j.problemCount();
     Curve c;
-    for (const auto& k : j["keys"]) {
-        if (!k.is_array() || k.size() < 2 || k.size() > 4) return false;
-        for (const auto& v : k)
-            if (!v.is_number()) return false;
-        Keyframe kf{k[0].get<float>(), k[1].get<float>(), k.size() > 2 ? k[2].get<float>() : 0.0f,
-                    k.size() > 3 ? k[3].get<float>() : 0.0f};
-        if (!c.keys.empty() && kf.time < c.keys.back().time) return false;
+    for (const DataNode& k : keys.Elements()) {
+        if (!k.ExpectArray(true, 2)) continue;
+        if (k.size() > 4) {
+            k.Problem("expected [time, value, inTangent, outTangent] at most");
+            continue;
+        }
+        Keyframe kf{k[size_t{0}].Float(0, -1e6f, 1e6f), k[1].Float(0, -1e6f, 1e6f), k[2].Float(0, -1e6f, 1e6f),
+                    k[3].Float(0, -1e6f, 1e6f)};
+        if (!c.keys.empty() && kf.time < c.keys.back().time) k[size_t{0}].Problem("is before the time of the key above");
         c.keys.push_back(kf);
     }
+    if (j.problemCount() != before) return false;
     out = std::move(c);
     return true;
 }
@@ -59,27 +71,21 @@ std::map<std::string, Curve>& CurveLibrary::curves() {
 void CurveLibrary::Clear() { curves().clear(); }
 void CurveLibrary::Set(const std::string& name, Curve c) { curves()[name] = std::move(c); }
 
-bool CurveLibrary::Load(const std::string& file) {
-    std::ifstream in(file);
-    if (!in) {
-        Log::Error("%s: cannot be read; curves fall back to linear", file.c_str());
-        return false;
-    }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        Log::Error("%s: expected an object of named curves", file.c_str());
-        return false;
-    }
-    bool good = true;
-    for (const auto& [name, value] : j.items()) {
+bool CurveLibrary::Read(const DataReader& data, std::map<std::string, Curve>& into) {
+    const DataNode root = data.root();
+    if (!data.parsed() || !root.ExpectObject()) return false;
+    const size_t before = root.problemCount();
+    for (const std::string& name : root.Keys()) {
         Curve c;
-        if (!Curve::FromJson(value, c)) {
-            Log::Error("%s: curve %s is malformed", file.c_str(), name.c_str());
-            good = false;
-            continue;
-        }
-        curves()[name] = std::move(c);
+        if (Curve::Read(root[name], c)) into[name] = std::move(c);
     }
+    return root.problemCount() == before;
+}
+
+bool CurveLibrary::Load(const std::string& file) {
+    DataReport report;
+    const bool good = Read(DataReader::OpenPath(file, report), curves());
+    report.Log();
     return good;
 }
 

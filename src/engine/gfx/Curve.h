@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 namespace eng {
+
+class DataNode;
+class DataReader;
 
 struct Keyframe {
     float time = 0;
@@ -25,13 +26,17 @@ public:
     static Curve EaseInOut();          // 0 -> 1, flat at both ends
     static Curve Constant(float value);
     // {"keys": [[time, value, inTangent, outTangent], ...]} or a preset name: "linear", "easeInOut".
-    static bool FromJson(const nlohmann::json& j, Curve& out);
+    // A malformed curve is reported with its path, and then false.
+    static bool Read(const DataNode& j, Curve& out);
 };
 
 // Named curves from data/curves.json, so tweens take their shapes from data.
 class CurveLibrary {
 public:
+    // Adds the curves of that file (data/curves.json); a malformed one is logged and skipped.
     static bool Load(const std::string& file);
+    // Reads the curves of a file into a table; problems go to the reader's report.
+    static bool Read(const DataReader& data, std::map<std::string, Curve>& into);
     // The named curve, or the linear curve (logged once) when there is none.
     static const Curve& Get(const std::string& name);
     static void Set(const std::string& name, Curve c);

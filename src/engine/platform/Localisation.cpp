@@ -1,10 +1,9 @@
 #include "engine/platform/Localisation.h"
 
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
+#include <algorithm>
 #include <set>
 
+#include "engine/platform/DataReader.h"
 #include "engine/platform/Log.h"
 
 namespace eng {
@@ -23,35 +22,48 @@ Localisation::Data& Localisation::data() {
 
 void Localisation::Clear() { data() = Data{}; }
 
+bool Localisation::ReadLanguage(const DataReader& data, std::string& name, std::map<std::string, std::string>& texts) {
+    const DataNode root = data.root();
+    if (!data.parsed() || !root.ExpectObject()) return false;
+    const size_t before = root.problemCount();
+    root.OnlyKeys({"language", "texts"});
+    const auto language = root["language"].RequiredString();
+    if (root["texts"].ExpectObject())
+        for (const std::string& key : root["texts"].Keys()) {
+            const DataNode text = root["texts"][key];
+            if (text.isString())
+                texts[key] = text.String("");
+            else
+                text.Problem("expected a string");
+        }
+    if (language && root["texts"].isObject()) name = *language;
+    return root.problemCount() == before;
+}
+
 namespace {
 
-// One language file: its language name and texts, or false when it is not a language file.
-bool ReadLanguageFile(const std::filesystem::path& file, std::string& name, std::map<std::string, std::string>& texts) {
-    std::ifstream in(file);
-    if (!in) return false;
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("language") || !j["language"].is_string() ||
-        !j.contains("texts") || !j["texts"].is_object())
-        return false;
-    name = j["language"].get<std::string>();
-    const nlohmann::json& all = j["texts"];
-    for (auto& [k, v] : all.items())
-        if (v.is_string()) texts[k] = v.get<std::string>();
-    return true;
+// One language file of the folder; its problems are logged, and a bad text is left out. False
+// when it is no language file at all.
+bool ReadLanguageFile(const std::string& dir, const std::string& file, std::string& name,
+                      std::map<std::string, std::string>& texts) {
+    DataReport report;
+    name.clear();
+    Localisation::ReadLanguage(DataReader::Open(dir, file, report), name, texts);
+    report.Log();
+    return !name.empty();
 }
 
 }  // namespace
 
 bool Localisation::Load(const std::string& dir) {
-    std::error_code ec;
     bool any = false;
+    bool readable = true;
     data().directory = dir;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-        if (entry.path().extension() != ".json") continue;
+    for (const std::string& file : ListDataFiles(dir, ".json", readable)) {
         std::string name;
         std::map<std::string, std::string> texts;
-        if (!ReadLanguageFile(entry.path(), name, texts)) {
-            Log::Error("localisation file %s is malformed; skipped", entry.path().c_str());
+        if (!ReadLanguageFile(dir, file, name, texts)) {
+            Log::Error("localisation file %s/%s is malformed; skipped", dir.c_str(), file.c_str());
             continue;
         }
         auto& table = data().tables[name];
@@ -65,24 +77,23 @@ bool Localisation::Load(const std::string& dir) {
 const std::string& Localisation::directory() { return data().directory; }
 
 bool Localisation::LoadLanguage(const std::string& name) {
-    namespace fs = std::filesystem;
     Data& d = data();
     std::string found;
     std::map<std::string, std::string> texts;
-    fs::path file = fs::path(d.directory) / (name + ".json");
-    std::error_code ec;
-    if (fs::is_regular_file(file, ec)) {
-        if (!ReadLanguageFile(file, found, texts)) {
-            Log::Error("localisation file %s is malformed; the language stays %s", file.c_str(), d.current.c_str());
+    bool readable = true;
+    const std::vector<std::string> files = ListDataFiles(d.directory, ".json", readable);
+    if (std::find(files.begin(), files.end(), name + ".json") != files.end()) {
+        if (!ReadLanguageFile(d.directory, name + ".json", found, texts)) {
+            Log::Error("localisation file %s/%s.json is malformed; the language stays %s", d.directory.c_str(),
+                       name.c_str(), d.current.c_str());
             return false;
         }
     } else {
         // The files are named by code (en.json); the name inside says which language it is.
-        for (const auto& entry : fs::directory_iterator(d.directory, ec)) {
-            if (entry.path().extension() != ".json") continue;
+        for (const std::string& file : files) {
             std::string n;
             std::map<std::string, std::string> t;
-            if (ReadLanguageFile(entry.path(), n, t) && n == name) {
+            if (ReadLanguageFile(d.directory, file, n, t) && n == name) {
                 found = n;
                 texts = std::move(t);
                 break;

@@ -5,6 +5,8 @@
 
 namespace eng {
 
+class DataReader;
+
 // Texts by key, per language, from <data>/i18n/<code>.json files of the form
 // {"language": "English", "texts": {"KEY": "text", ...}}.
 class Localisation {
@@ -22,6 +24,9 @@ public:
     static const std::string& Get(const std::string& key);
     static bool Has(const std::string& key);
     static void Clear();
+    // One language file: {"language": name, "texts": {key: text}}. Problems go to the reader's
+    // report; true when it has none.
+    static bool ReadLanguage(const DataReader& data, std::string& name, std::map<std::string, std::string>& texts);
 
 private:
     struct Data;

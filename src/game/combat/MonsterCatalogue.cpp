@@ -1,110 +1,72 @@
 #include "game/combat/MonsterCatalogue.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
+#include <algorithm>
 #include <set>
 
-#include "engine/platform/Log.h"
+#include "engine/platform/DataReader.h"
 #include "game/combat/MonsterAnimator.h"
 #include "game/dungeon/AreaCatalogue.h"
 
 namespace korvun {
 
-namespace {
-using nlohmann::json;
+bool MonsterCatalogue::Load(const std::string& _file) {
+    eng::DataReport report;
+    const bool good = Read(eng::DataReader::OpenPath(_file, report));
+    report.Log();
+    return good;
 }
 
-bool MonsterCatalogue::Load(const std::string& _file) {
-    file = _file;
+bool MonsterCatalogue::Resolve(AreaCatalogue& _areas, const std::string& _areasFile) const {
+    eng::DataReport report;
+    const bool good = Resolve(_areas, report, _areasFile);
+    report.Log();
+    return good;
+}
+
+bool MonsterCatalogue::Read(const eng::DataReader& data) {
+    file = data.file();
     monsters.clear();
     templates.clear();
-    std::ifstream in(_file);
-    if (!in) {
-        eng::Log::Error("%s: cannot be read", _file.c_str());
-        return false;
-    }
-    const json j = json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("monsters") || !j["monsters"].is_array()) {
-        eng::Log::Error("%s: expected an object with an array \"monsters\"", _file.c_str());
-        return false;
-    }
-    bool good = true;
+    const eng::DataNode root = data.root();
+    if (!data.parsed() || !root.ExpectObject() || !root["monsters"].ExpectArray(true, 1)) return false;
     std::set<std::string> names;
-    for (size_t i = 0; i < j["monsters"].size(); ++i) {
-        const json& e = j["monsters"][i];
-        const std::string at = _file + ": monsters[" + std::to_string(i) + "]";
-        bool entryGood = true;
-        auto error = [&](const char* field, const char* what) {
-            eng::Log::Error("%s.%s: %s", at.c_str(), field, what);
-            entryGood = false;
-        };
-        if (!e.is_object()) {
-            eng::Log::Error("%s: expected an object", at.c_str());
-            good = false;
-            continue;
-        }
+    for (const eng::DataNode& e : root["monsters"].Elements()) {
         auto m = std::make_unique<Monster>();
-        m->monsterIndex = static_cast<int>(i + 1);
-        auto text = [&](const char* field, std::string& out, bool required) {
-            if (!e.contains(field)) {
-                if (required) error(field, "missing");
-                return;
-            }
-            if (!e[field].is_string() || e[field].get<std::string>().empty())
-                error(field, "expected a non-empty string");
-            else
-                out = e[field].get<std::string>();
-        };
-        auto whole = [&](const char* field, int& out, int min) {
-            if (!e.contains(field)) return;
-            if (!e[field].is_number_integer() || e[field].get<int>() < min)
-                error(field, min > 0 ? "expected a whole number of at least 1" : "expected a whole number of at least 0");
-            else
-                out = e[field].get<int>();
-        };
-        auto coef = [&](const char* field, float& out) {
-            if (!e.contains(field)) return;
-            if (!e[field].is_number() || e[field].get<double>() <= 0 || e[field].get<double>() > 100)
-                error(field, "expected a number above 0 and at most 100");
-            else
-                out = e[field].get<float>();
-        };
-        text("name", m->monsterName, true);
-        text("area", m->areaKey, true);
-        std::string figure;
-        text("figure", figure, true);
-        if (!figure.empty() && figure.find(':') == std::string::npos)
-            error("figure", "expected a picture name such as \"emoji:🐀\"");
-        m->monsterSprite = {figure};
-        text("idle", m->idleAnimationName, true);
-        text("attack", m->attackAnimationName, true);
-        if (!m->idleAnimationName.empty() && !MonsterAnimator::IsIdleMotion(m->idleAnimationName))
-            error("idle", "not an idle motion (breathe, bob, hover, sway, flicker, crawl)");
-        if (!m->attackAnimationName.empty() && !MonsterAnimator::IsAttackMotion(m->attackAnimationName))
-            error("attack", "not an attack motion (lunge, bite, slam, spin, shake, pounce)");
-        whole("minDungeon", m->minDungeon, 1);
-        whole("maxDungeon", m->maxDungeon, 1);
-        if (m->maxDungeon < m->minDungeon) error("maxDungeon", "is below minDungeon");
-        coef("strCoef", m->strCoef);
-        coef("hpCoef", m->hpCoef);
-        whole("weight", m->weight, 0);
-        if (e.contains("boss")) {
-            if (e["boss"].is_boolean())
-                m->boss = e["boss"].get<bool>();
-            else
-                error("boss", "expected true or false");
-        }
-        if (!m->monsterName.empty() && !names.insert(m->monsterName).second) error("name", "used by an earlier monster");
-        good = good && entryGood;
+        m->monsterIndex = static_cast<int>(monsters.size() + 1);
         // A bad entry still takes its place, so that later indices stay their positions.
         templates.push_back(m.get());
         monsters.push_back(std::move(m));
+        Monster& k = *monsters.back();
+        if (!e.ExpectObject()) continue;
+        e.OnlyKeys({"name", "area", "figure", "minDungeon", "maxDungeon", "strCoef", "hpCoef", "weight", "idle", "attack",
+                    "boss"});
+        k.monsterName = e["name"].RequiredString().value_or("");
+        k.areaKey = e["area"].RequiredString().value_or("");
+        const std::string figure = e["figure"].RequiredString().value_or("");
+        if (!figure.empty() && figure.find(':') == std::string::npos)
+            e["figure"].Problem("expected a picture name such as \"emoji:🐀\"");
+        k.monsterSprite = {figure};
+        k.idleAnimationName = e["idle"].RequiredString().value_or("");
+        k.attackAnimationName = e["attack"].RequiredString().value_or("");
+        if (!k.idleAnimationName.empty() && !MonsterAnimator::IsIdleMotion(k.idleAnimationName))
+            e["idle"].Problem("not an idle motion (breathe, bob, hover, sway, flicker, crawl)");
+        if (!k.attackAnimationName.empty() && !MonsterAnimator::IsAttackMotion(k.attackAnimationName))
+            e["attack"].Problem("not an attack motion (lunge, bite, slam, spin, shake, pounce)");
+        k.minDungeon = e["minDungeon"].Int(k.minDungeon, 1);
+        k.maxDungeon = e["maxDungeon"].Int(k.maxDungeon, 1);
+        if (k.maxDungeon < k.minDungeon) e["maxDungeon"].Problem("is below minDungeon");
+        for (auto [field, out] : {std::pair{"strCoef", &k.strCoef}, std::pair{"hpCoef", &k.hpCoef}}) {
+            const float v = e[field].Float(*out, 0, 100);
+            if (v > 0)
+                *out = v;
+            else
+                e[field].Problem("expected a number above 0 and at most 100, found 0");
+        }
+        k.weight = e["weight"].Int(k.weight, 0);
+        k.boss = e["boss"].Bool(false);
+        if (!k.monsterName.empty() && !names.insert(k.monsterName).second) e["name"].Problem("used by an earlier monster");
     }
-    if (monsters.empty()) {
-        eng::Log::Error("%s: monsters: expected at least one monster", _file.c_str());
-        good = false;
-    }
-    return good;
+    return data.problems() == 0;
 }
 
 Monster* MonsterCatalogue::Find(const std::string& _name) const {
@@ -113,34 +75,48 @@ Monster* MonsterCatalogue::Find(const std::string& _name) const {
     return nullptr;
 }
 
-bool MonsterCatalogue::Resolve(AreaCatalogue& _areas, const std::string& _areasFile) const {
-    bool good = true;
+bool MonsterCatalogue::Resolve(AreaCatalogue& _areas, eng::DataReport& report, const std::string& _areasFile) const {
+    const size_t before = report.size();
     _areas.monsters = this;
+    for (size_t i = 0; i < monsters.size(); ++i) {
+        const std::string& key = monsters[i]->areaKey;
+        if (!key.empty() && std::find(_areas.keys.begin(), _areas.keys.end(), key) == _areas.keys.end())
+            report.Add(file, "monsters[" + std::to_string(i) + "].area", "\"" + key + "\" is not the key of an area in " + _areasFile);
+    }
     for (size_t a = 0; a < _areas.areas.size(); ++a) {
         Area& area = *_areas.areas[a];
         area.monsterTemplates.clear();
         for (const auto& m : monsters)
             if (m->areaKey == area.key && !m->boss) area.monsterTemplates.push_back(m.get());
-        if (area.monsterTemplates.empty()) {
-            eng::Log::Error("%s: area \"%s\" has no monster that is not a boss", file.c_str(), area.key.c_str());
-            good = false;
-        }
+        if (area.monsterTemplates.empty())
+            report.Add(file, "monsters", "area \"" + area.key + "\" has no monster that is not a boss");
         for (size_t d = 0; d < area.LocationDefinitions.size(); ++d) {
             LocationDef& def = area.LocationDefinitions[d];
+            const std::string at = "areas[" + std::to_string(a) + "].dungeons[" + std::to_string(d) + "]";
+            // Without a kind that may appear, floors fall back to the first listed one.
+            const int dungeon = static_cast<int>(d + 1);
+            int weight = 0;
+            for (const Monster* m : area.monsterTemplates)
+                if (m->minDungeon <= dungeon && dungeon <= m->maxDungeon) weight += m->weight;
+            if (weight <= 0 && !area.monsterTemplates.empty())
+                report.Add(file, "monsters", "area \"" + area.key + "\": no monster with a positive weight may appear in dungeon " +
+                                                 std::to_string(dungeon));
             def.BossMonsters.clear();
-            for (const std::string& name : def.bossNames) {
+            for (size_t b = 0; b < def.bossNames.size(); ++b) {
+                const std::string& name = def.bossNames[b];
                 Monster* boss = Find(name);
                 if (!boss || !boss->boss) {
-                    eng::Log::Error("%s: areas[%zu].dungeons[%zu].bosses: \"%s\" is not a boss in %s", _areasFile.c_str(), a,
-                                    d, name.c_str(), file.c_str());
-                    good = false;
+                    report.Add(_areasFile, at + ".bosses[" + std::to_string(b) + "]",
+                               "\"" + name + "\" is not a boss in " + file);
                     continue;
                 }
                 def.BossMonsters.push_back(boss);
             }
+            if (def.bossNames.empty())
+                report.Add(_areasFile, at + ".bosses", "expected at least one boss of " + file);
         }
     }
-    return good;
+    return report.size() == before;
 }
 
 }  // namespace korvun

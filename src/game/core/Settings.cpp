@@ -1,9 +1,6 @@
 #include "game/core/Settings.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-
-#include "engine/platform/Log.h"
+#include "engine/platform/DataReader.h"
 
 namespace korvun {
 
@@ -13,19 +10,24 @@ std::map<std::string, std::string>& Settings::values() {
 }
 
 void Settings::Load(const std::string& file) {
+    eng::DataReport report;
     values().clear();
-    std::ifstream in(file);
-    if (!in) {
-        eng::Log::Warn("settings file %s is missing; links stay empty", file.c_str());
-        return;
+    Read(eng::DataReader::OpenPath(file, report), values());
+    report.Log();
+}
+
+bool Settings::Read(const eng::DataReader& data, std::map<std::string, std::string>& into) {
+    const eng::DataNode root = data.root();
+    if (!data.parsed() || !root.ExpectObject()) return false;
+    const size_t before = root.problemCount();
+    for (const std::string& key : root.Keys()) {
+        const eng::DataNode value = root[key];
+        if (value.isString())
+            into[key] = value.String("");
+        else
+            value.Problem("expected a string (an address, or \"\" for none)");
     }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        eng::Log::Error("settings file %s is malformed; links stay empty", file.c_str());
-        return;
-    }
-    for (auto& [k, v] : j.items())
-        if (v.is_string()) values()[k] = v.get<std::string>();
+    return root.problemCount() == before;
 }
 
 std::string Settings::Value(const std::string& name) {

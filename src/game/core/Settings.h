@@ -2,12 +2,19 @@
 #include <map>
 #include <string>
 
+namespace eng {
+class DataReader;
+}
+
 namespace korvun {
 
 // Addresses the game links to, from data/settings.json; empty when not set.
 class Settings {
 public:
+    // Reads that file (data/settings.json); problems are logged, and what is bad stays empty.
     static void Load(const std::string& file);
+    // The file is an object of strings; another value is reported (reader's report) and left out.
+    static bool Read(const eng::DataReader& data, std::map<std::string, std::string>& into);
     static std::string Link(const std::string& name);
     static std::string MakerPage(const std::string& path);
     static std::string Value(const std::string& name);

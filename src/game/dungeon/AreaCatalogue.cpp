@@ -1,9 +1,6 @@
 #include "game/dungeon/AreaCatalogue.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-
-#include "engine/platform/Log.h"
+#include "engine/platform/DataReader.h"
 #include "game/economy/TreasureCatalogue.h"
 
 namespace korvun {
@@ -24,175 +21,146 @@ bool AreaCatalogue::ParseColor(const std::string& hex, eng::Color& out) {
 
 namespace {
 
-using nlohmann::json;
-
 // A picture name as the data writes it: a bare kind is one of this area's own pictures.
 eng::Sprite PictureName(const std::string& prefix, const std::string& name) {
     return {name.find(':') == std::string::npos ? prefix + name : name};
 }
 
-// Reads the optional parts of one area; every problem is logged with its field and leaves the default.
+// Reads the optional parts of one area; every problem is reported with its field and leaves the default.
 class AreaReader {
 public:
-    AreaReader(const json& a, const std::string& where, const std::string& prefix, const TreasureCatalogue* treasures)
-        : a_(a), where_(where), prefix_(prefix), treasures_(treasures) {}
-    bool good = true;
+    AreaReader(const eng::DataNode& a, const std::string& prefix, const TreasureCatalogue* treasures)
+        : a_(a), prefix_(prefix), treasures_(treasures) {}
 
-    void Error(const std::string& field, const char* what) {
-        eng::Log::Error("%s.%s: %s", where_.c_str(), field.c_str(), what);
-        good = false;
-    }
-
-    void Picture(const json& obj, const std::string& path, const char* field, eng::Sprite& out) {
-        if (!obj.contains(field)) return;
-        if (!obj[field].is_string() || obj[field].get<std::string>().empty())
-            Error(path + "." + field, "expected a picture name");
-        else
-            out = PictureName(prefix_, obj[field].get<std::string>());
+    void Picture(const eng::DataNode& n, eng::Sprite& out) {
+        if (n.present()) out = PictureName(prefix_, n.String(out.name, false));
     }
 
     void Table(const char* field, std::vector<Area::LocationConfig>& out) {
-        const json tiles = a_.value("tiles", json::object());
-        if (!tiles.contains(field)) return;
-        const std::string path = std::string("tiles.") + field;
+        const eng::DataNode table = a_["tiles"][field];
+        if (!table.ExpectArray(false)) return;
         std::vector<Area::LocationConfig> read;
-        if (tiles[field].is_array())
-            for (size_t i = 0; i < tiles[field].size(); ++i) {
-                const json& e = tiles[field][i];
-                const std::string at = path + "[" + std::to_string(i) + "]";
-                if (!e.is_object() || !e.value("picture", json()).is_string()) {
-                    Error(at, "needs a \"picture\"");
-                    continue;
-                }
-                const int w = Weight(e, at);
-                read.push_back({PictureName(prefix_, e["picture"].get<std::string>()), w});
-            }
-        else
-            Error(path, "expected an array of {\"picture\", \"weight\"}");
+        for (const eng::DataNode& e : table.Elements()) {
+            if (!e.ExpectObject()) continue;
+            e.OnlyKeys({"picture", "weight"});
+            if (const auto picture = e["picture"].RequiredString())
+                read.push_back({PictureName(prefix_, *picture), e["weight"].Int(100, 0)});
+        }
         if (TotalWeight(read) > 0)
             out = std::move(read);
         else
-            Error(path, "needs at least one entry with a positive weight; the default picture stays");
+            table.Problem("needs at least one entry with a positive weight");
     }
 
     void Treasures(const char* field, std::vector<Area::TreasuresInArea>& out) {
-        const json t = a_.value("treasures", json::object());
-        if (!t.contains(field)) return;
-        const std::string path = std::string("treasures.") + field;
-        if (!t[field].is_array()) {
-            Error(path, "expected an array of {\"treasure\", \"weight\"}");
-            return;
-        }
-        for (size_t i = 0; i < t[field].size(); ++i) {
-            const json& e = t[field][i];
-            const std::string at = path + "[" + std::to_string(i) + "]";
-            Treasure* found = nullptr;
-            if (e.is_object() && e.value("treasure", json()).is_string() && treasures_)
-                found = treasures_->Find(e["treasure"].get<std::string>());
+        // Floors draw from these tables on every treasure tile and final chest.
+        const eng::DataNode table = a_["treasures"][field];
+        if (!table.ExpectArray(true, 1)) return;
+        for (const eng::DataNode& e : table.Elements()) {
+            if (!e.ExpectObject()) continue;
+            e.OnlyKeys({"treasure", "weight"});
+            const auto id = e["treasure"].RequiredString();
+            if (!id) continue;
+            // Without a catalogue (it could not be read, which is reported) nothing is resolved.
+            if (!treasures_) continue;
+            Treasure* found = treasures_->Find(*id);
             if (!found) {
-                Error(at + ".treasure", "not the id of a treasure in treasures.json");
+                e["treasure"].Problem("\"" + *id + "\" is not the id of a treasure in treasures.json");
                 continue;
             }
-            out.push_back({found, Weight(e, at)});
+            out.push_back({found, e["weight"].Int(100, 0)});
         }
         int sum = 0;
         for (const auto& e : out) sum += e.weight;
-        if (sum <= 0) {
-            Error(path, "needs at least one treasure with a positive weight");
+        if (sum <= 0 && !out.empty()) {
+            table.Problem("needs at least one treasure with a positive weight");
             out.clear();
         }
     }
 
     void EmptyList(const char* field) {
         // Spell and encounter kinds come with their own catalogues; until then only [] is valid.
-        if (a_.contains(field) && !(a_[field].is_array() && a_[field].empty()))
-            Error(field, "expected [] (no spell or encounter catalogue yet)");
+        const eng::DataNode n = a_[field];
+        if (n.ExpectArray(false) && n.size() > 0) n.Problem("expected [] (no spell or encounter catalogue yet)");
     }
 
     void Weights(Area& area) {
-        if (!a_.contains("weights")) return;
-        const json& w = a_["weights"];
-        if (!w.is_object()) {
-            Error("weights", "expected an object");
-            return;
-        }
-        auto one = [&](const char* field, int& out) {
-            if (!w.contains(field)) return;
-            if (!w[field].is_number_integer() || w[field].get<int>() < 0)
-                Error(std::string("weights.") + field, "expected a whole number of at least 0");
-            else
-                out = w[field].get<int>();
-        };
-        one("nothing", area.weightNothing);
-        one("monster", area.weightMonster);
-        one("treasure", area.weightTreasure);
-        one("specialEncounter", area.weightSpecEncounter);
-        one("spell", area.weightSpell);
+        const eng::DataNode w = a_["weights"];
+        if (!w.ExpectObject(false)) return;
+        w.OnlyKeys({"nothing", "monster", "treasure", "specialEncounter", "spell"});
+        area.weightNothing = w["nothing"].Int(area.weightNothing, 0);
+        area.weightMonster = w["monster"].Int(area.weightMonster, 0);
+        area.weightTreasure = w["treasure"].Int(area.weightTreasure, 0);
+        area.weightSpecEncounter = w["specialEncounter"].Int(area.weightSpecEncounter, 0);
+        area.weightSpell = w["spell"].Int(area.weightSpell, 0);
         if (area.weightNothing + area.weightMonster + area.weightTreasure + area.weightSpecEncounter + area.weightSpell <= 0) {
-            Error("weights", "sum to 0; the defaults are used");
+            w.Problem("sum to 0; the defaults are used");
             area.weightNothing = 550, area.weightMonster = 160, area.weightTreasure = 110, area.weightSpecEncounter = 8,
             area.weightSpell = 10;
         }
     }
 
 private:
-    int Weight(const json& e, const std::string& at) {
-        if (!e.contains("weight")) return 100;
-        if (!e["weight"].is_number_integer() || e["weight"].get<int>() < 0) {
-            Error(at + ".weight", "expected a whole number of at least 0; 100 is used");
-            return 100;
-        }
-        return e["weight"].get<int>();
-    }
     static int TotalWeight(const std::vector<Area::LocationConfig>& v) {
         int sum = 0;
         for (const auto& e : v) sum += e.weight;
         return sum;
     }
-    const json& a_;
-    std::string where_, prefix_;
+    const eng::DataNode& a_;
+    std::string prefix_;
     const TreasureCatalogue* treasures_;
 };
+
+bool IsKey(const std::string& key) {
+    for (char c : key)
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-')) return false;
+    return !key.empty();
+}
 
 }  // namespace
 
 bool AreaCatalogue::Load(const std::string& file, const TreasureCatalogue* _treasures) {
-    bool good = true;
+    eng::DataReport report;
+    const bool good = Read(eng::DataReader::OpenPath(file, report), _treasures);
+    report.Log();
+    return good;
+}
+
+bool AreaCatalogue::Read(const eng::DataReader& data, const TreasureCatalogue* _treasures) {
     treasures = _treasures;
     areas.clear();
     keys.clear();
     palettes.clear();
-    std::ifstream in(file);
-    if (!in) {
-        eng::Log::Error("%s: cannot be read", file.c_str());
-        return false;
-    }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("areas") || !j["areas"].is_array()) {
-        eng::Log::Error("%s: expected an object with an array \"areas\"", file.c_str());
-        return false;
-    }
-    size_t i = 0;
-    for (const auto& a : j["areas"]) {
-        const std::string where = file + ": areas[" + std::to_string(i++) + "]";
-        if (!a.is_object() || !a.value("key", nlohmann::json()).is_string() || !a.contains("palette") ||
-            !a["palette"].is_object() || !a.contains("dungeons") || !a["dungeons"].is_array()) {
-            eng::Log::Error("%s: needs \"key\", \"palette\" and \"dungeons\"", where.c_str());
-            return false;
-        }
+    const eng::DataNode root = data.root();
+    if (!data.parsed() || !root.ExpectObject()) return false;
+    const eng::DataNode list = root["areas"];
+    if (!list.ExpectArray(true, 1)) return false;
+    // The game goes by position: the first area is hero 1's, and so on.
+    if (list.size() != 4) list.Problem("expected 4 areas, one per hero, found " + std::to_string(list.size()));
+    for (const eng::DataNode& a : list.Elements()) {
+        if (!a.ExpectObject()) continue;
+        a.OnlyKeys({"key", "name", "hero", "palette", "starrySky", "tiles", "pictures", "weights", "treasures", "spells",
+                    "specialEncounters", "dungeons"});
+        const auto keyRead = a["key"].RequiredString();
+        if (keyRead && !IsKey(*keyRead)) a["key"].Problem("expected lower case letters, digits, '_' or '-'");
+        const std::string key = keyRead ? *keyRead : "area" + std::to_string(areas.size() + 1);
         auto area = std::make_unique<Area>();
-        const std::string key = a["key"].get<std::string>();
-        area->name = a.value("name", key);
+        area->name = a["name"].String(key, false);
+        const int hero = a["hero"].Int(0, 1, 4);
+        if (hero != 0 && hero != static_cast<int>(areas.size() + 1))
+            a["hero"].Problem("is " + std::to_string(hero) + ", but this is the area of hero " +
+                              std::to_string(areas.size() + 1) + " (the game goes by position)");
         AreaPalette pal;
-        pal.starrySky = a.value("starrySky", false);
-        for (const auto& [role, value] : a["palette"].items()) {
-            eng::Color c;
-            if (!value.is_string() || !ParseColor(value.get<std::string>(), c)) {
-                eng::Log::Error("%s.palette.%s: expected a colour #rrggbb", where.c_str(), role.c_str());
-                return false;
+        pal.starrySky = a["starrySky"].Bool(false);
+        if (a["palette"].ExpectObject())
+            for (const std::string& role : a["palette"].Keys()) {
+                const eng::DataNode c = a["palette"][role];
+                eng::Color color;
+                if (c.isString() && ParseColor(c.String(""), color))
+                    pal.colors[role] = color;
+                else
+                    c.Problem("expected a colour \"#rrggbb\"");
             }
-            pal.colors[role] = c;
-        }
         const std::string p = "tile:" + key + "/";
         area->key = key;
         area->basicSpritesDungeon = {{{p + "floor"}, 100}};
@@ -214,13 +182,13 @@ bool AreaCatalogue::Load(const std::string& file, const TreasureCatalogue* _trea
         area->bridgeSprite = {p + "bridge"};
         area->backdropSprite = {p + "backdrop"};
         if (pal.starrySky) area->CosmosBgr = {p + "cosmos"};
-        AreaReader reader(a, where, p, _treasures);
+        AreaReader reader(a, p, _treasures);
+        if (a["tiles"].ExpectObject(false)) a["tiles"].OnlyKeys({"accessible", "accessibleUpperWall", "floor", "upperWalls"});
         reader.Table("accessible", area->accessibleSpritesDungeon);
         reader.Table("accessibleUpperWall", area->accessibleUpperWallDungeon);
         reader.Table("floor", area->basicSpritesDungeon);
         reader.Table("upperWalls", area->upperWalls);
-        if (a.contains("pictures") && !a["pictures"].is_object()) reader.Error("pictures", "expected an object");
-        const nlohmann::json pics = a.contains("pictures") && a["pictures"].is_object() ? a["pictures"] : nlohmann::json::object();
+        const eng::DataNode pics = a["pictures"];
         const std::pair<const char*, eng::Sprite*> named[] = {
             {"stairsUp", &area->stairsUp},
             {"stairsDownLocked", &area->stairsDownLocked},
@@ -240,67 +208,62 @@ bool AreaCatalogue::Load(const std::string& file, const TreasureCatalogue* _trea
             {"cosmos", &area->CosmosBgr},
             {"backdrop", &area->backdropSprite},
         };
-        for (const auto& [field, sprite] : named) reader.Picture(pics, "pictures", field, *sprite);
+        if (pics.ExpectObject(false)) {
+            for (const std::string& field : pics.Keys()) {
+                bool known = false;
+                for (const auto& [name, sprite] : named) known = known || field == name;
+                if (!known) pics[field].Problem("unknown picture field");
+            }
+            for (const auto& [field, sprite] : named) reader.Picture(pics[field], *sprite);
+        }
         reader.Weights(*area);
+        if (a["treasures"].ExpectObject())
+            a["treasures"].OnlyKeys({"goldHealthStrength", "gems", "materials", "chests"});
         reader.Treasures("goldHealthStrength", area->goldHealthStrengthInArea);
         reader.Treasures("gems", area->gemsInArea);
         reader.Treasures("materials", area->materialsInArea);
         reader.Treasures("chests", area->chestsInArea);
+        for (size_t c = 0; c < area->chestsInArea.size(); ++c)
+            if (area->chestsInArea[c].treasure->treasureType != Treasure::TreasureType::chest)
+                a["treasures"]["chests"].Problem("\"" + area->chestsInArea[c].treasure->name + "\" is not a chest");
         reader.EmptyList("spells");
         reader.EmptyList("specialEncounters");
-        size_t d = 0;
-        for (const auto& def : a["dungeons"]) {
-            if (!def.is_object() || !def.value("name", nlohmann::json()).is_string() ||
-                !def.value("floors", nlohmann::json()).is_number_integer() || def["floors"].get<int>() < 1) {
-                eng::Log::Error("%s.dungeons[%zu]: needs a \"name\" and \"floors\" of at least 1", where.c_str(), d);
-                return false;
-            }
+        const eng::DataNode dungeons = a["dungeons"];
+        dungeons.ExpectArray(true, 1);
+        for (const eng::DataNode& def : dungeons.Elements()) {
+            if (!def.ExpectObject()) continue;
+            def.OnlyKeys({"name", "floors", "bosses", "story", "storyLocked", "storyUnlocked", "foundEquipment",
+                          "foundArtefact", "unlockCharacter"});
             LocationDef ld;
-            ld.name = def["name"].get<std::string>();
-            ld.FloorsDef = def["floors"].get<int>();
-            ld.index = static_cast<int>(d + 1);
-            const std::string dw = "dungeons[" + std::to_string(d) + "]";
+            ld.name = def["name"].RequiredString().value_or("?");
+            ld.FloorsDef = def["floors"].RequiredInt(1).value_or(1);
+            ld.index = static_cast<int>(area->LocationDefinitions.size() + 1);
             auto strings = [&](const char* field, std::vector<std::string>& out) {
-                if (!def.contains(field)) return;
-                if (!def[field].is_array()) {
-                    reader.Error(dw + "." + field, "expected an array of strings");
-                    return;
-                }
-                for (const auto& v : def[field])
-                    if (v.is_string())
-                        out.push_back(v.get<std::string>());
-                    else
-                        reader.Error(dw + "." + field, "expected an array of strings");
+                if (!def[field].ExpectArray(false)) return;
+                for (const eng::DataNode& v : def[field].Elements())
+                    if (const auto s = v.RequiredString()) out.push_back(*s);
             };
             strings("bosses", ld.bossNames);
             std::vector<std::string> pages;
             strings("story", pages);
             for (const auto& page : pages) ld.story.push_back({PictureName(p, page)});
-            reader.Picture(def, dw, "storyLocked", ld.mainStoryImageLocked);
-            reader.Picture(def, dw, "storyUnlocked", ld.mainStoryImageUnlocked);
-            for (auto [field, out] : {std::pair{"foundEquipment", &ld.foundEquipmentName}, std::pair{"foundArtefact", &ld.foundArtefactName}}) {
-                if (!def.contains(field)) continue;
-                if (def[field].is_string())
-                    *out = def[field].get<std::string>();
-                else
-                    reader.Error(dw + "." + field, "expected a name");
-            }
-            if (def.contains("unlockCharacter")) {
-                const auto& u = def["unlockCharacter"];
-                if (u.is_number_integer() && u.get<int>() >= 0 && u.get<int>() <= 4)
-                    ld.UnlockCharacter = u.get<int>();
-                else
-                    reader.Error(dw + ".unlockCharacter", "expected a hero number 0 to 4");
+            reader.Picture(def["storyLocked"], ld.mainStoryImageLocked);
+            reader.Picture(def["storyUnlocked"], ld.mainStoryImageUnlocked);
+            ld.foundEquipmentName = def["foundEquipment"].String("", false);
+            ld.foundArtefactName = def["foundArtefact"].String("", false);
+            const int u = def["unlockCharacter"].Int(0, 0, 4);
+            if (u == 1) {
+                def["unlockCharacter"].Problem("hero 1 is never locked; expected 0, 2, 3 or 4");
+            } else {
+                ld.UnlockCharacter = u;
             }
             area->LocationDefinitions.push_back(ld);
-            ++d;
         }
-        good = good && reader.good;
         keys.push_back(key);
         palettes.push_back(pal);
         areas.push_back(std::move(area));
     }
-    return good && !areas.empty();
+    return data.problems() == 0 && !areas.empty();
 }
 
 }  // namespace korvun

@@ -7,6 +7,10 @@
 #include "engine/scene/Math.h"
 #include "game/dungeon/Area.h"
 
+namespace eng {
+class DataReader;
+}
+
 namespace korvun {
 
 class TreasureCatalogue;
@@ -22,9 +26,12 @@ struct AreaPalette {
 // The four menu areas, read from data/catalogues/areas.json.
 class AreaCatalogue {
 public:
-    // Returns false (and logs which file and field) when the file is missing or malformed; a bad
-    // optional field is logged and falls back to its default. Treasure ids resolve in _treasures.
-    bool Load(const std::string& file, const TreasureCatalogue* _treasures = nullptr);
+    // Reads catalogues/areas.json: four areas, each with its treasure tables (ids resolved in
+    // _treasures) and at least one dungeon. Every problem is one line of the reader's report
+    // (file and field); a bad optional field also falls back to its default. True without problems.
+    bool Read(const eng::DataReader& data, const TreasureCatalogue* _treasures);
+    // Read from that file, its problems logged.
+    bool Load(const std::string& file, const TreasureCatalogue* _treasures);
     std::vector<std::unique_ptr<Area>> areas;
     std::vector<std::string> keys;  // the area's picture prefix, e.g. "crypt"
     std::vector<AreaPalette> palettes;

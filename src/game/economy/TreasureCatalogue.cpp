@@ -1,9 +1,6 @@
 #include "game/economy/TreasureCatalogue.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-
-#include "engine/platform/Log.h"
+#include "engine/platform/DataReader.h"
 
 namespace korvun {
 
@@ -25,47 +22,51 @@ Treasure* TreasureCatalogue::Find(const std::string& id) const {
 }
 
 bool TreasureCatalogue::Load(const std::string& file) {
+    eng::DataReport report;
+    const bool good = Read(eng::DataReader::OpenPath(file, report));
+    report.Log();
+    return good;
+}
+
+bool TreasureCatalogue::Read(const eng::DataReader& data) {
     *this = TreasureCatalogue{};
-    std::ifstream in(file);
-    if (!in) {
-        eng::Log::Error("%s: cannot be read", file.c_str());
-        return false;
-    }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("treasures") || !j["treasures"].is_array()) {
-        eng::Log::Error("%s: expected an object with an array \"treasures\"", file.c_str());
-        return false;
-    }
-    bool good = true;
-    size_t i = 0;
-    for (const auto& e : j["treasures"]) {
-        const std::string where = file + ": treasures[" + std::to_string(i++) + "]";
+    const eng::DataNode root = data.root();
+    if (!data.parsed()) return false;
+    if (!root.ExpectObject() || !root["treasures"].ExpectArray(true, 1)) return false;
+    std::map<const Treasure*, eng::DataNode> from;  // where each entry was read
+    for (const eng::DataNode& e : root["treasures"].Elements()) {
+        if (!e.ExpectObject()) continue;
+        e.OnlyKeys({"id", "index", "type", "name", "treasureName", "picture", "pictureOpened", "basicAmount", "price",
+                    "floatAnimation"});
+        const auto id = e["id"].RequiredString();
+        const auto typeName = e["type"].RequiredString();
+        const auto index = e["index"].RequiredInt(0);
+        const auto picture = e["picture"].RequiredString();
         Treasure::TreasureType type{};
-        if (!e.is_object() || !e.value("id", nlohmann::json()).is_string() || !e.value("type", nlohmann::json()).is_string() ||
-            !ParseType(e["type"].get<std::string>(), type) || !e.value("index", nlohmann::json()).is_number_integer() ||
-            !e.value("picture", nlohmann::json()).is_string()) {
-            eng::Log::Error("%s: needs a string \"id\", a known \"type\", an integer \"index\" and a \"picture\"",
-                            where.c_str());
-            good = false;
+        if (typeName && !ParseType(*typeName, type)) {
+            e["type"].Problem("\"" + *typeName +
+                              "\" is not a treasure type (gold, gems, chest, health, strength, material, crate, "
+                              "localKey, stairsKey)");
             continue;
         }
-        const std::string id = e["id"].get<std::string>();
-        if (byId.count(id)) {
-            eng::Log::Error("%s.id: \"%s\" is used twice", where.c_str(), id.c_str());
-            good = false;
+        // Without a picture the entry still counts, so the files that name it report nothing more.
+        if (!id || !typeName || !index) continue;
+        if (byId.count(*id)) {
+            e["id"].Problem("\"" + *id + "\" is used twice");
             continue;
         }
         auto t = std::make_unique<Treasure>();
         t->treasureType = type;
-        t->index = e["index"].get<int>();
-        t->name = e.value("name", id);
-        t->treasureName = e.value("treasureName", t->name);
-        t->basicAmount = e.value("basicAmount", 1);
-        t->price = e.value("price", 10);
-        t->floatAnimation = e.value("floatAnimation", true);
-        t->treasureSprite = {e["picture"].get<std::string>()};
-        t->treasureSpriteOpened = {e.value("pictureOpened", t->treasureSprite.name)};
-        byId[id] = t.get();
+        t->index = *index;
+        t->name = e["name"].String(*id, false);
+        t->treasureName = e["treasureName"].String(t->name);
+        t->basicAmount = e["basicAmount"].Int(1, 0);
+        t->price = e["price"].Int(10, 0);
+        t->floatAnimation = e["floatAnimation"].Bool(true);
+        t->treasureSprite = {picture.value_or("")};
+        t->treasureSpriteOpened = {e["pictureOpened"].String(t->treasureSprite.name, false)};
+        byId[*id] = t.get();
+        from[t.get()] = e;
         if (type == Treasure::TreasureType::gems) gems.push_back(t.get());
         if (type == Treasure::TreasureType::material) materials.push_back(t.get());
         treasures.push_back(std::move(t));
@@ -74,51 +75,50 @@ bool TreasureCatalogue::Load(const std::string& file) {
     for (auto* list : {&gems, &materials})
         for (size_t k = 0; k < list->size(); ++k)
             if ((*list)[k]->index != static_cast<int>(k + 1)) {
-                eng::Log::Error("%s: treasure \"%s\": index %d, expected %zu (gems and materials count from 1 in order)",
-                                file.c_str(), (*list)[k]->name.c_str(), (*list)[k]->index, k + 1);
-                good = false;
+                from[(*list)[k]]["index"].Problem("is " + std::to_string((*list)[k]->index) + ", expected " +
+                                                      std::to_string(k + 1) +
+                                                      " (gems and materials count from 1 in file order)");
             }
 
-    const nlohmann::json links = j.value("links", nlohmann::json::object());
-    auto one = [&](const char* field) -> Treasure* {
-        if (!links.contains(field)) return nullptr;
-        Treasure* t = links[field].is_string() ? Find(links[field].get<std::string>()) : nullptr;
-        if (!t) {
-            eng::Log::Error("%s: links.%s: not the id of a treasure", file.c_str(), field);
-            good = false;
-        }
+    const eng::DataNode links = root["links"];
+    if (!links.ExpectObject()) return false;
+    auto one = [&](const char* field, bool required) -> Treasure* {
+        const eng::DataNode n = links[field];
+        if (!n.present() && !required) return nullptr;
+        const auto id = n.RequiredString();
+        if (!id) return nullptr;
+        Treasure* t = Find(*id);
+        if (!t) n.Problem("\"" + *id + "\" is not the id of a treasure");
         return t;
     };
-    auto many = [&](const char* field) {
+    auto many = [&](const char* field, size_t min) {
         std::vector<Treasure*> out;
-        if (!links.contains(field)) return out;
-        if (!links[field].is_array()) {
-            eng::Log::Error("%s: links.%s: expected an array of treasure ids", file.c_str(), field);
-            good = false;
-            return out;
-        }
-        for (const auto& id : links[field]) {
-            Treasure* t = id.is_string() ? Find(id.get<std::string>()) : nullptr;
-            if (t)
-                out.push_back(t);
-            else {
-                eng::Log::Error("%s: links.%s: %s is not the id of a treasure", file.c_str(), field, id.dump().c_str());
-                good = false;
+        if (!links[field].ExpectArray(true, min)) return out;
+        for (const eng::DataNode& n : links[field].Elements())
+            if (const auto id = n.RequiredString()) {
+                if (Treasure* t = Find(*id))
+                    out.push_back(t);
+                else
+                    n.Problem("\"" + *id + "\" is not the id of a treasure");
             }
-        }
         return out;
     };
-    goldManyTreasure = one("goldManyTreasure");
-    gemTreasure = one("gemTreasure");
-    dailyRewardTreasure = one("dailyRewardTreasure");
+    goldManyTreasure = one("goldManyTreasure", true);
+    gemTreasure = one("gemTreasure", true);
+    if (gemTreasure && (gemTreasure->index != 1 || gemTreasure->treasureType != Treasure::TreasureType::gems))
+        links["gemTreasure"].Problem("expected the gem with index 1 (the gem currency)");
+    dailyRewardTreasure = one("dailyRewardTreasure", false);
     if (dailyRewardTreasure && dailyRewardTreasure->treasureType != Treasure::TreasureType::chest) {
-        eng::Log::Error("%s: links.dailyRewardTreasure: \"%s\" is not a chest", file.c_str(), dailyRewardTreasure->name.c_str());
+        links["dailyRewardTreasure"].Problem("\"" + dailyRewardTreasure->name + "\" is not a chest");
         dailyRewardTreasure = nullptr;
-        good = false;
     }
-    goldTreasures = many("goldTreasures");
-    treasureCrates = many("treasureCrates");
-    return good && !treasures.empty();
+    goldTreasures = many("goldTreasures", 4);
+    if (links["goldTreasures"].size() > 4) links["goldTreasures"].Problem("expected 4 gold treasures, one per hero");
+    for (size_t k = 0; k < goldTreasures.size(); ++k)
+        if (goldTreasures[k]->treasureType != Treasure::TreasureType::gold)
+            links["goldTreasures"][k].Problem("\"" + goldTreasures[k]->name + "\" is not gold");
+    treasureCrates = many("treasureCrates", 1);
+    return data.problems() == 0;
 }
 
 }  // namespace korvun

@@ -6,13 +6,20 @@
 
 #include "game/economy/Treasure.h"
 
+namespace eng {
+class DataReader;
+}
+
 namespace korvun {
 
 // The treasure records, read from data/catalogues/treasures.json; areas refer to them by id.
 class TreasureCatalogue {
 public:
-    // Returns false (and logs which file and field) when the file is missing or malformed;
-    // bad entries are skipped, the rest stay usable.
+    // Reads catalogues/treasures.json; every problem is one line of the reader's report (file
+    // and field), and bad entries are skipped. The links must name four gold treasures, the gem
+    // currency (the gem with index 1), the gold heap and at least one crate. True without problems.
+    bool Read(const eng::DataReader& data);
+    // Read from that file, its problems logged.
     bool Load(const std::string& file);
     Treasure* Find(const std::string& id) const;
 

@@ -24,13 +24,11 @@ GameSession::GameSession(const GameSessionOptions& options) {
     eng::Log::Info("random seed %llu%s", static_cast<unsigned long long>(seed_), options.seeded ? " (given)" : " (drawn)");
     store_ = std::make_unique<eng::KeyValueStore>(options.storeDir);
     LoadSave::store = store_.get();
-    if (!treasures_.Load(options.dataDir + "/catalogues/treasures.json"))
-        eng::Log::Error("the treasure catalogue has errors; treasure tables may stay empty");
-    if (!areas_.Load(options.dataDir + "/catalogues/areas.json", &treasures_))
-        eng::Log::Error("the area catalogue has errors; missing parts fall back to their defaults");
-    const bool monstersRead = monsters_.Load(options.dataDir + "/catalogues/monsters.json");
-    if (!monsters_.Resolve(areas_, options.dataDir + "/catalogues/areas.json") || !monstersRead)
-        eng::Log::Error("the monster catalogue has errors; some areas or dungeons may lack monsters");
+    data_ = options.data;
+    if (!data_) {
+        data_ = std::make_shared<GameData>(options.dataDir);
+        data_->report.Log();
+    }
     eng::Localisation::Clear();
     eng::Localisation::Load(options.dataDir + "/i18n");
     eng::Localisation::SetLanguage("English");
@@ -38,12 +36,12 @@ GameSession::GameSession(const GameSessionOptions& options) {
     eng::CurveLibrary::Clear();
     eng::CurveLibrary::Load(options.dataDir + "/curves.json");
     eng::Pictures::Clear();
-    Art::Register(areas_);
+    Art::Register(data_->areas);
     RegisterEffectPictures();
 
     session_ = std::make_unique<eng::Session>();
     session_->RegisterScene(0, "Loading", [](eng::Scene& s) { BuildLoadingScene(s); });
-    session_->RegisterScene(1, "Game", [this](eng::Scene& s) { BuildGameScene(s, areas_); });
+    session_->RegisterScene(1, "Game", [this](eng::Scene& s) { BuildGameScene(s, data_->areas); });
     session_->LoadScene(options.startScene);
 }
 

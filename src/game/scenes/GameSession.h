@@ -3,9 +3,7 @@
 #include <string>
 
 #include "engine/scene/Session.h"
-#include "game/combat/MonsterCatalogue.h"
-#include "game/dungeon/AreaCatalogue.h"
-#include "game/economy/TreasureCatalogue.h"
+#include "game/scenes/GameData.h"
 
 namespace eng {
 class KeyValueStore;
@@ -19,6 +17,9 @@ struct GameSessionOptions {
     uint64_t seed = 0;
     bool seeded = false;
     int startScene = 0;  // 1 starts the game scene directly, as during development
+    // The data of dataDir, read and checked already (the start path refuses data with errors);
+    // empty: read here, and problems are only logged.
+    std::shared_ptr<GameData> data;
 };
 
 // One run of the game: the store, the catalogues, and the two scenes with their controllers,
@@ -32,7 +33,7 @@ public:
 
     eng::Session& session() { return *session_; }
     eng::KeyValueStore& store() { return *store_; }
-    const AreaCatalogue& areas() const { return areas_; }
+    const AreaCatalogue& areas() const { return data_->areas; }
     uint64_t seed() const { return seed_; }  // the seed this run plays with, given or drawn
     void Step() { session_->Step(); }
 
@@ -43,9 +44,7 @@ public:
 private:
     std::unique_ptr<eng::KeyValueStore> store_;
     std::unique_ptr<eng::Session> session_;
-    TreasureCatalogue treasures_;  // before the areas, whose tables point into it
-    MonsterCatalogue monsters_;    // likewise: area lists and bosses point into it
-    AreaCatalogue areas_;
+    std::shared_ptr<GameData> data_;  // the catalogues the scenes point into
     uint64_t seed_ = 0;
 };
 

@@ -1,0 +1,101 @@
+#include "game/scenes/GameData.h"
+
+#include <map>
+#include <set>
+
+#include "engine/audio/SoundBank.h"
+#include "engine/gfx/Curve.h"
+#include "engine/platform/Localisation.h"
+#include "game/audio/SoundManager.h"
+#include "game/core/Settings.h"
+
+namespace korvun {
+
+GameData::GameData(const std::string& _dataDir) : dataDir(_dataDir) {
+    // A file that cannot be read at all is one line: the files that refer to it are then not
+    // checked against it, rather than give a line for every reference.
+    const eng::DataReader treasuresFile = eng::DataReader::Open(dataDir, "catalogues/treasures.json", report);
+    treasures.Read(treasuresFile);
+    const eng::DataReader areasFile = eng::DataReader::Open(dataDir, "catalogues/areas.json", report);
+    areas.Read(areasFile, treasuresFile.parsed() ? &treasures : nullptr);
+    const eng::DataReader monstersFile = eng::DataReader::Open(dataDir, "catalogues/monsters.json", report);
+    monsters.Read(monstersFile);
+    if (areasFile.parsed() && monstersFile.parsed())
+        monsters.Resolve(areas, report, areasFile.file());
+    else
+        areas.monsters = &monsters;
+    CheckTexts();
+    CheckSettingsAndCurves();
+    CheckSound();
+}
+
+void GameData::CheckTexts() {
+    const std::string dir = dataDir + "/i18n";
+    bool readable = true;
+    bool english = false;
+    // Every file here is a language file, whatever its name.
+    for (const std::string& file : eng::ListDataFiles(dir, "", readable)) {
+        if (file.size() < 5 || file.compare(file.size() - 5, 5, ".json") != 0) {
+            report.Add(dir + "/" + file, "", "not a language file: language files are named <code>.json");
+            continue;
+        }
+        std::string name;
+        std::map<std::string, std::string> texts;
+        const eng::DataReader data = eng::DataReader::Open(dir, file, report);
+        if (data.parsed()) eng::Localisation::ReadLanguage(data, name, texts);
+        english = english || name == "English";
+    }
+    if (!readable)
+        report.Add(dir, "", "cannot be read");
+    else if (!english)
+        report.Add(dir, "", "no file has \"language\": \"English\", the language every missing text falls back to");
+}
+
+void GameData::CheckSettingsAndCurves() {
+    // Into copies: the session fills the real tables itself.
+    std::map<std::string, std::string> settings;
+    Settings::Read(eng::DataReader::Open(dataDir, "settings.json", report), settings);
+    std::map<std::string, eng::Curve> curves;
+    eng::CurveLibrary::Read(eng::DataReader::Open(dataDir, "curves.json", report), curves);
+}
+
+void GameData::CheckSound() {
+    const std::string file = dataDir + "/sounds.json";
+    std::map<std::string, eng::SynthEffect> effects;
+    std::map<std::string, std::vector<std::string>> lists;
+    int rate = eng::Synth::kDefaultRate;
+    const size_t before = report.size();
+    const eng::DataReader data = eng::DataReader::Open(dataDir, "sounds.json", report);
+    eng::SoundBank::ReadEffects(data, effects, lists, rate);
+    std::map<std::string, eng::Song> songs;
+    eng::SoundBank::ReadSongs(dataDir + "/music", report, songs);
+    if (!data.parsed()) return;
+    const eng::DataNode root = data.root();
+    // An effect that failed to read is reported already; only name the ones that are absent.
+    const bool effectsRead = report.size() == before;
+    const eng::DataNode defined = root["effects"];
+    auto exists = [&](const std::string& name) { return effects.count(name) || defined[name].present(); };
+    if (effectsRead || !effects.empty())
+        for (const auto& [name, field] : SoundManager::ClipFields())
+            if (!exists(name)) defined[name].Problem("missing (the sound manager plays it)");
+    const eng::DataNode hits = root["soundHitMonster"];
+    if (hits.ExpectArray(true, 1))
+        for (size_t i = 0; i < hits.size(); ++i)
+            if (hits[i].isString() && !exists(hits[i].String("")))
+                hits[i].Problem("no effect named \"" + hits[i].String("") + "\"");
+    const eng::DataNode playlist = root["musicClips"];
+    if (playlist.ExpectArray(true, 1))
+        for (size_t i = 0; i < playlist.size(); ++i) {
+            const std::string track = playlist[i].String("");
+            if (playlist[i].isString() && !songs.count(track)) {
+                // A track that is there but broken is reported already.
+                bool readable = true;
+                const auto files = eng::ListDataFiles(dataDir + "/music", ".json", readable);
+                bool present = false;
+                for (const auto& f : files) present = present || f == track + ".json";
+                if (!present) playlist[i].Problem("no track " + dataDir + "/music/" + track + ".json");
+            }
+        }
+}
+
+}  // namespace korvun

@@ -1,0 +1,38 @@
+#pragma once
+#include <string>
+
+#include "engine/platform/DataReader.h"
+#include "game/combat/MonsterCatalogue.h"
+#include "game/dungeon/AreaCatalogue.h"
+#include "game/economy/TreasureCatalogue.h"
+
+namespace korvun {
+
+// Every data file of the game, read through the one data reader and checked together, for
+// `--check-data` and for every start alike. The catalogues are kept for the session; the
+// texts, settings, curves, sounds and music are only checked here (the engine's libraries read
+// them where they are used). Besides each file's own format, the rules between files: area
+// tables name treasures that exist, dungeons name bosses that exist, every dungeon has a kind
+// that may appear, the sound manager's clips and the playlists name effects and tracks that exist.
+class GameData {
+public:
+    explicit GameData(const std::string& dataDir);
+    GameData(const GameData&) = delete;
+    GameData& operator=(const GameData&) = delete;
+
+    // No problem in any file.
+    bool valid() const { return report.empty(); }
+
+    std::string dataDir;
+    eng::DataReport report;  // one line per problem: file, path, message
+    TreasureCatalogue treasures;  // before the areas, whose tables point into it
+    MonsterCatalogue monsters;    // likewise: area lists and bosses point into it
+    AreaCatalogue areas;
+
+private:
+    void CheckTexts();
+    void CheckSettingsAndCurves();
+    void CheckSound();
+};
+
+}  // namespace korvun

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "game/scenes/GameData.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using testing_support::TempDir;
+
+// A copy of the shipped data in a fresh folder, to break one thing in.
+class DataCopy {
+public:
+    DataCopy() { fs::copy(KORVUN_SOURCE_DATA_DIR, dir_.path() + "/data", fs::copy_options::recursive); }
+    std::string path() const { return dir_.path() + "/data"; }
+    json Read(const std::string& name) const {
+        std::ifstream in(path() + "/" + name);
+        return json::parse(in);
+    }
+    void Write(const std::string& name, const std::string& text) const { std::ofstream(path() + "/" + name) << text; }
+    void Edit(const std::string& name, const std::function<void(json&)>& edit) const {
+        json j = Read(name);
+        edit(j);
+        Write(name, j.dump(1));
+    }
+
+private:
+    TempDir dir_;
+};
+
+TEST(DataFilesTest, TheShippedDataHasNoProblem) {
+    const korvun::GameData data(KORVUN_SOURCE_DATA_DIR);
+    EXPECT_TRUE(data.valid());
+    for (const auto& line : data.report.lines()) ADD_FAILURE() << line;
+    EXPECT_EQ(data.areas.areas.size(), 4u);
+    EXPECT_EQ(data.treasures.goldTreasures.size(), 4u);
+}
+
+// Each broken file gives exactly one line, naming the file and the path of what is wrong.
+TEST(DataFilesTest, EachBrokenFileIsOneLineNamingFileAndPath) {
+    struct Case {
+        const char* what;
+        const char* file;
+        std::function<void(json&)> edit;  // null: the file is written as `text`
+        const char* text;
+        std::string line;  // the start of the one line expected, after "<data dir>/"
+    };
+    const Case cases[] = {
+        // A wrong type in an optional field: reported, where it once aborted the game.
+        {"an optional boolean as a string", "catalogues/areas.json", [](json& j) { j["areas"][0]["starrySky"] = "yes"; },
+         nullptr, R"(catalogues/areas.json: areas[0].starrySky: expected true or false, found a string "yes")"},
+        {"an optional number as a string", "catalogues/treasures.json",
+         [](json& j) { j["treasures"][0]["basicAmount"] = "5"; }, nullptr,
+         R"(catalogues/treasures.json: treasures[0].basicAmount: expected a whole number of at least 0, found a string "5")"},
+        {"a text that is not a string", "i18n/en.json", [](json& j) { j["texts"]["UI_play"] = 1; }, nullptr,
+         "i18n/en.json: texts.UI_play: expected a string"},
+        {"a setting that is not a string", "settings.json", [](json& j) { j["fileServer"] = false; }, nullptr,
+         "settings.json: fileServer: expected a string"},
+        // A missing required field.
+        {"a dungeon without floors", "catalogues/areas.json", [](json& j) { j["areas"][1]["dungeons"][3].erase("floors"); },
+         nullptr, "catalogues/areas.json: areas[1].dungeons[3].floors: missing"},
+        {"a treasure without a picture", "catalogues/treasures.json", [](json& j) { j["treasures"][2].erase("picture"); },
+         nullptr, "catalogues/treasures.json: treasures[2].picture: missing"},
+        {"a monster without a figure", "catalogues/monsters.json", [](json& j) { j["monsters"][4].erase("figure"); },
+         nullptr, "catalogues/monsters.json: monsters[4].figure: missing"},
+        // An index or number out of range.
+        {"a hero that cannot be unlocked", "catalogues/areas.json",
+         [](json& j) { j["areas"][0]["dungeons"][1]["unlockCharacter"] = 7; }, nullptr,
+         "catalogues/areas.json: areas[0].dungeons[1].unlockCharacter: expected a whole number from 0 to 4, found 7"},
+        {"a gem out of its count", "catalogues/treasures.json", [](json& j) {
+             for (auto& t : j["treasures"])
+                 if (t["id"] == "gem3") t["index"] = 9;
+         },
+         nullptr, "catalogues/treasures.json: treasures[9].index: is 9, expected 3"},
+        {"no floors at all", "catalogues/areas.json", [](json& j) { j["areas"][3]["dungeons"][11]["floors"] = 0; }, nullptr,
+         "catalogues/areas.json: areas[3].dungeons[11].floors: expected a whole number of at least 1, found 0"},
+        {"a loud effect", "sounds.json", [](json& j) { j["effects"]["UItap"]["volume"] = 3; }, nullptr,
+         "sounds.json: effects.UItap.volume: expected a number from 0 to 1, found 3"},
+        {"a tempo out of range", "music/menuTheme.json", [](json& j) { j["tempo"] = 1000; }, nullptr,
+         "music/menuTheme.json: tempo: expected a number from 20 to 400"},
+        // An empty list where one is needed.
+        {"an area without gems", "catalogues/areas.json", [](json& j) { j["areas"][2]["treasures"]["gems"] = json::array(); },
+         nullptr, "catalogues/areas.json: areas[2].treasures.gems: expected at least one entry, found none"},
+        {"three gold treasures", "catalogues/treasures.json",
+         [](json& j) { j["links"]["goldTreasures"].erase(3); }, nullptr,
+         "catalogues/treasures.json: links.goldTreasures: expected at least 4 entries, found 3"},
+        {"a track without an order", "music/cryptTheme.json", [](json& j) { j["order"] = json::array(); }, nullptr,
+         "music/cryptTheme.json: order: expected at least one entry"},
+        {"a curve without keys", "curves.json", [](json& j) { j["windowPop"]["keys"] = json::array(); }, nullptr,
+         "curves.json: windowPop.keys: expected at least one entry"},
+        // Malformed JSON, and a file that is not there.
+        {"malformed JSON", "catalogues/monsters.json", nullptr, "{\"monsters\": [\n  {\"name\": \"Rat\",\n}",
+         "catalogues/monsters.json: not valid JSON (parse error at line 3"},
+        {"a missing file", "curves.json", nullptr, nullptr, "curves.json: cannot be read"},
+        // ...and the files that refer to one that cannot be read say nothing more.
+        {"malformed treasures", "catalogues/treasures.json", nullptr, "{\"treasures\": [}",
+         "catalogues/treasures.json: not valid JSON"},
+        {"malformed areas", "catalogues/areas.json", nullptr, "{\"areas\": ", "catalogues/areas.json: not valid JSON"},
+        {"a file that is not a language", "i18n/notes.txt", nullptr, "hello", "i18n/notes.txt: not a language file"},
+        // A rule between files broken.
+        {"an area naming a treasure that does not exist", "catalogues/areas.json",
+         [](json& j) { j["areas"][0]["treasures"]["materials"][0]["treasure"] = "material99"; }, nullptr,
+         R"(catalogues/areas.json: areas[0].treasures.materials[0].treasure: "material99" is not the id of a treasure)"},
+        {"a dungeon naming a boss that does not exist", "catalogues/areas.json",
+         [](json& j) { j["areas"][1]["dungeons"][2]["bosses"] = {"Nobody"}; }, nullptr,
+         R"(catalogues/areas.json: areas[1].dungeons[2].bosses[0]: "Nobody" is not a boss)"},
+        {"a monster of an area that does not exist", "catalogues/monsters.json",
+         [](json& j) { j["monsters"][0]["area"] = "moon"; }, nullptr,
+         R"(catalogues/monsters.json: monsters[0].area: "moon" is not the key of an area)"},
+        {"a clip of the sound manager missing", "sounds.json", [](json& j) { j["effects"].erase("UItap"); }, nullptr,
+         "sounds.json: effects.UItap: missing (the sound manager plays it)"},
+        {"a playlist naming a track that does not exist", "sounds.json", [](json& j) { j["musicClips"][1] = "silence"; },
+         nullptr, "sounds.json: musicClips[1]: no track"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataCopy copy;
+        if (c.edit)
+            copy.Edit(c.file, c.edit);
+        else if (c.text)
+            copy.Write(c.file, c.text);
+        else
+            fs::remove(copy.path() + "/" + c.file);
+        const korvun::GameData data(copy.path());
+        ASSERT_EQ(data.report.size(), 1u) << [&] {
+            std::ostringstream all;
+            for (const auto& l : data.report.lines()) all << l << "\n";
+            return all.str();
+        }();
+        EXPECT_EQ(data.report.lines()[0].rfind(copy.path() + "/" + c.line, 0), 0u) << data.report.lines()[0];
+    }
+}
+
+// Problems in several files are all reported, not only the first.
+TEST(DataFilesTest, EveryProblemIsReportedNotOnlyTheFirst) {
+    DataCopy copy;
+    copy.Edit("catalogues/areas.json", [](json& j) {
+        j["areas"][0]["starrySky"] = "yes";
+        j["areas"][3]["weights"]["monster"] = -1;
+    });
+    copy.Edit("catalogues/monsters.json", [](json& j) { j["monsters"][1]["hpCoef"] = 0; });
+    const korvun::GameData data(copy.path());
+    ASSERT_EQ(data.report.size(), 3u);
+    EXPECT_NE(data.report.lines()[0].find("areas[0].starrySky"), std::string::npos);
+    EXPECT_NE(data.report.lines()[1].find("areas[3].weights.monster"), std::string::npos);
+    EXPECT_NE(data.report.lines()[2].find("monsters[1].hpCoef"), std::string::npos);
+    // The bad values fell back to their defaults; the rest of the data is there.
+    EXPECT_FALSE(data.areas.palettes[0].starrySky);
+    EXPECT_EQ(data.areas.areas[3]->weightMonster, 160);
+    EXPECT_FLOAT_EQ(data.monsters.monsters[1]->hpCoef, 1.0f);
+    EXPECT_EQ(data.areas.areas.size(), 4u);
+}
+
+}  // namespace
