@@ -14,44 +14,44 @@ eng::GameObject* Node(eng::GameObject* parent, const std::string& name, const Bo
     return o;
 }
 
-eng::Image* Picture(eng::GameObject* parent, const std::string& name, const PictureSpec& spec) {
-    eng::Image* img = Node(parent, name, {spec.centre, spec.size})->AddComponent<eng::Image>();
-    img->SetSprite({spec.sprite});
-    img->SetColor(spec.tint);
+eng::Image* Picture(eng::GameObject* parent, const std::string& name, const PictureProps& props) {
+    eng::Image* img = Node(parent, name, {props.centre, props.size})->AddComponent<eng::Image>();
+    img->SetSprite({props.sprite});
+    img->SetColor(props.tint);
     return img;
 }
 
-eng::Image* Fill(eng::GameObject* parent, const std::string& name, const FillSpec& spec) {
-    eng::Image* img = Node(parent, name, {spec.centre, spec.size})->AddComponent<eng::Image>();
-    img->SetColor(spec.color);
+eng::Image* Fill(eng::GameObject* parent, const std::string& name, const FillProps& props) {
+    eng::Image* img = Node(parent, name, {props.centre, props.size})->AddComponent<eng::Image>();
+    img->SetColor(props.color);
     return img;
 }
 
-eng::Text* Label(eng::GameObject* parent, const std::string& name, const LabelSpec& spec) {
-    eng::Text* t = Node(parent, name, {spec.centre, spec.size})->AddComponent<eng::Text>();
-    t->SetText(spec.text);
-    t->fontSize = spec.fontSize;
-    t->SetColor(spec.color);
-    t->bold = spec.bold;
-    t->halign = spec.align;
+eng::Text* Label(eng::GameObject* parent, const std::string& name, const LabelProps& props) {
+    eng::Text* t = Node(parent, name, {props.centre, props.size})->AddComponent<eng::Text>();
+    t->SetText(props.text);
+    t->fontSize = props.fontSize;
+    t->SetColor(props.color);
+    t->bold = props.bold;
+    t->halign = props.align;
     return t;
 }
 
-eng::Button* MakeButton(eng::GameObject* parent, const std::string& id, const ButtonSpec& spec,
+eng::Button* MakeButton(eng::GameObject* parent, const std::string& id, const ButtonProps& props,
                         std::function<void()> onClick) {
-    eng::GameObject* o = Node(parent, id, {spec.centre, spec.size});
+    eng::GameObject* o = Node(parent, id, {props.centre, props.size});
     eng::Image* img = o->AddComponent<eng::Image>();
-    img->SetSprite({"ui:button_" + spec.style});
+    img->SetSprite({"ui:button_" + props.style});
     auto* b = o->AddComponent<eng::Button>();
     b->id = id;
     b->targetGraphic = img;
     b->onClick = std::move(onClick);
     eng::Text* label = Label(o, "Label",
-                             {.centre = {spec.centre.x, spec.centre.y - 1},
-                              .size = {spec.size.x - 12, spec.size.y},
-                              .text = spec.text,
-                              .fontSize = spec.fontSize,
-                              .color = spec.style == "gold" ? palette::goldButtonText : palette::white,
+                             {.centre = {props.centre.x, props.centre.y - 1},
+                              .size = {props.size.x - 12, props.size.y},
+                              .text = props.text,
+                              .fontSize = props.fontSize,
+                              .color = props.style == "gold" ? palette::goldButtonText : palette::white,
                               .bold = true});
     label->wrap = false;
     return b;

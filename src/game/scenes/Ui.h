@@ -19,20 +19,20 @@ struct Box {
     eng::Vec2 size{360, 640};  // the whole canvas by default
 };
 
-struct PictureSpec {
+struct PictureProps {
     eng::Vec2 centre{180, 320};
     eng::Vec2 size{360, 640};
     std::string sprite{};
     eng::Color tint = palette::white;
 };
 
-struct FillSpec {
+struct FillProps {
     eng::Vec2 centre{180, 320};
     eng::Vec2 size{360, 640};
     eng::Color color = palette::white;
 };
 
-struct LabelSpec {
+struct LabelProps {
     eng::Vec2 centre{180, 320};
     eng::Vec2 size{360, 640};
     std::string text{};
@@ -42,7 +42,7 @@ struct LabelSpec {
     eng::HAlign align = eng::HAlign::Center;
 };
 
-struct ButtonSpec {
+struct ButtonProps {
     eng::Vec2 centre{180, 320};
     eng::Vec2 size{};
     std::string text{};
@@ -52,10 +52,10 @@ struct ButtonSpec {
 
 void Place(eng::GameObject* obj, const Box& box);
 eng::GameObject* Node(eng::GameObject* parent, const std::string& name, const Box& box = {});
-eng::Image* Picture(eng::GameObject* parent, const std::string& name, const PictureSpec& spec);
-eng::Image* Fill(eng::GameObject* parent, const std::string& name, const FillSpec& spec);
-eng::Text* Label(eng::GameObject* parent, const std::string& name, const LabelSpec& spec);
-eng::Button* MakeButton(eng::GameObject* parent, const std::string& id, const ButtonSpec& spec,
+eng::Image* Picture(eng::GameObject* parent, const std::string& name, const PictureProps& props);
+eng::Image* Fill(eng::GameObject* parent, const std::string& name, const FillProps& props);
+eng::Text* Label(eng::GameObject* parent, const std::string& name, const LabelProps& props);
+eng::Button* MakeButton(eng::GameObject* parent, const std::string& id, const ButtonProps& props,
                         std::function<void()> onClick);
 eng::Text* ButtonLabel(eng::Button* button);
 

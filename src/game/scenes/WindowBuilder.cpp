@@ -60,7 +60,7 @@ korvun::MenuWindow* MakeWindow(eng::GameObject* parentRoot, const std::string& i
         rollout->WindowHeight = h;
         rollout->Duration = kRollPhaseDuration;
         auto* rods = bgr->AddComponent<RolloutRods>();
-        const PictureSpec rod{.centre = layout.centre, .size = {w + 8, kRodHeight}, .sprite = "ui:bar"};
+        const PictureProps rod{.centre = layout.centre, .size = {w + 8, kRodHeight}, .sprite = "ui:bar"};
         rods->top = Picture(bgr, "RodTop", rod)->gameObject();
         rods->bottom = Picture(bgr, "RodBottom", rod)->gameObject();
         window->MenuWindowRollout = rollout;
