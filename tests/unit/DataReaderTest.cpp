@@ -132,6 +132,25 @@ TEST(DataReaderTest, FilesAreReadThroughThePlatformsAssetSource) {
     EXPECT_EQ(report.lines(), std::vector<std::string>{"/nowhere/data/settings.json: fileServer: expected a string, found a whole number 3"});
 }
 
+TEST(DataReaderTest, FoldersAreListedThroughThePlatformsAssetSource) {
+    auto& files = eng::null::Installed().assets.files;
+    files["/nowhere/data/music/b.json"] = "{}";
+    files["/nowhere/data/music/a.json"] = "{}";
+    files["/nowhere/data/music/notes.txt"] = "";
+    files["/nowhere/data/music/deeper/c.json"] = "{}";
+    bool readable = false;
+    const auto tracks = eng::ListDataFiles("/nowhere/data/music", ".json", readable);
+    const auto all = eng::ListDataFiles("/nowhere/data/music", "", readable);
+    bool missingReadable = true;
+    const auto none = eng::ListDataFiles("/nowhere/data/sounds", ".json", missingReadable);
+    files.clear();
+    EXPECT_TRUE(readable);
+    EXPECT_EQ(tracks, (std::vector<std::string>{"a.json", "b.json"}));
+    EXPECT_EQ(all, (std::vector<std::string>{"a.json", "b.json", "notes.txt"}));
+    EXPECT_FALSE(missingReadable);
+    EXPECT_TRUE(none.empty());
+}
+
 TEST(DataReaderTest, FilesAreReadFromTheDataFolderAndAMissingOneIsReported) {
     DataReport report;
     const DataReader data = DataReader::Open(KORVUN_SOURCE_DATA_DIR, "curves.json", report);

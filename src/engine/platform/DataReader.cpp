@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/Log.h"
@@ -17,18 +16,15 @@ std::optional<std::string> ReadDataFile(const std::string& dataDir, const std::s
 }
 
 std::vector<std::string> ListDataFiles(const std::string& folder, const std::string& extension, bool& readable) {
-    namespace fs = std::filesystem;
     std::vector<std::string> names;
-    std::error_code ec;
-    // Stepped with error codes: a folder that vanishes midway must not throw.
-    fs::directory_iterator it(folder, ec), end;
-    readable = !ec;
-    for (; !ec && it != end; it.increment(ec)) {
-        std::error_code typeError;
-        if (it->is_regular_file(typeError) && (extension.empty() || it->path().extension() == extension))
-            names.push_back(it->path().filename().string());
+    const auto listed = Assets::ListFiles(folder);
+    readable = listed.has_value();
+    if (!listed) return names;
+    for (const std::string& name : *listed) {
+        const bool matches = extension.empty() ||
+                             (name.size() > extension.size() && name.ends_with(extension));
+        if (matches) names.push_back(name);
     }
-    if (ec) readable = false;
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -23,4 +23,10 @@ std::optional<std::string> Assets::ReadText(const std::string& path) {
     return source->ReadText(path);
 }
 
+std::optional<std::vector<std::string>> Assets::ListFiles(const std::string& folder) {
+    AssetSource* source = Platform::Current().assets;
+    if (!source) return std::nullopt;
+    return source->ListFiles(folder);
+}
+
 }  // namespace eng

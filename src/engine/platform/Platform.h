@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -33,6 +34,7 @@ struct Platform {
 class Assets {
 public:
     static std::optional<std::string> ReadText(const std::string& path);
+    static std::optional<std::vector<std::string>> ListFiles(const std::string& folder);
 };
 
 }  // namespace eng

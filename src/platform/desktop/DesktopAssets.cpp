@@ -15,6 +15,21 @@ std::optional<std::string> DesktopAssets::ReadText(const std::string& path) {
     return text.str();
 }
 
+std::optional<std::vector<std::string>> DesktopAssets::ListFiles(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> names;
+    std::error_code ec;
+    // Stepped with error codes: a folder that vanishes midway must not throw.
+    fs::directory_iterator it(folder, ec), end;
+    if (ec) return std::nullopt;
+    for (; it != end; it.increment(ec)) {
+        if (ec) return std::nullopt;
+        std::error_code typeError;
+        if (it->is_regular_file(typeError)) names.push_back(it->path().filename().string());
+    }
+    return names;
+}
+
 std::optional<std::string> DesktopAssets::FindFont(Font font) {
     static const char* const kText[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
                                         "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf"};

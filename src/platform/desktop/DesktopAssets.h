@@ -7,6 +7,7 @@ namespace eng::desktop {
 class DesktopAssets final : public AssetSource {
 public:
     std::optional<std::string> ReadText(const std::string& path) override;
+    std::optional<std::vector<std::string>> ListFiles(const std::string& folder) override;
     std::optional<std::string> FindFont(Font font) override;
 };
 

@@ -1,6 +1,8 @@
 #include "platform/null/NullPlatform.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <set>
 #include <fstream>
 #include <sstream>
 
@@ -87,6 +89,26 @@ std::optional<std::string> MemoryAssets::ReadText(const std::string& path) {
     text << in.rdbuf();
     if (in.bad()) return std::nullopt;
     return text.str();
+}
+
+std::optional<std::vector<std::string>> MemoryAssets::ListFiles(const std::string& folder) {
+    std::set<std::string> names;
+    bool found = false;
+    const std::string prefix = folder + "/";
+    for (const auto& [path, text] : files) {
+        if (path.rfind(prefix, 0) != 0 || path.find('/', prefix.size()) != std::string::npos) continue;
+        names.insert(path.substr(prefix.size()));
+        found = true;
+    }
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder, ec), end;
+    if (!ec) found = true;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (it->is_regular_file(typeError)) names.insert(it->path().filename().string());
+    }
+    if (!found) return std::nullopt;
+    return std::vector<std::string>(names.begin(), names.end());
 }
 
 std::vector<SavedGames::Entry> MemorySavedGames::List() {

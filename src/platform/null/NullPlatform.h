@@ -75,6 +75,8 @@ public:
 class MemoryAssets final : public AssetSource {
 public:
     std::optional<std::string> ReadText(const std::string& path) override;
+    // The files given here under the folder, with those on disk.
+    std::optional<std::vector<std::string>> ListFiles(const std::string& folder) override;
     std::optional<std::string> FindFont(Font) override { return std::nullopt; }
     std::map<std::string, std::string> files;  // by path; wins over the file system
 };
