@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "engine/platform/Log.h"
-#include "platform/desktop/SqliteStore.h"
+#include "platform/sqlite/SqliteStore.h"
 
 namespace {
 
@@ -34,10 +34,10 @@ protected:
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         dir_ = tmpl;
         eng::Log::sink = [this](const std::string& line) { log_.push_back(line); };
-        eng::desktop::SqliteStore::onCorrupt = [this](const std::string& p) { corrupt_.push_back(p); };
+        eng::sqlite::SqliteStore::onCorrupt = [this](const std::string& p) { corrupt_.push_back(p); };
     }
     void TearDown() override {
-        eng::desktop::SqliteStore::onCorrupt = nullptr;
+        eng::sqlite::SqliteStore::onCorrupt = nullptr;
         eng::Log::sink = nullptr;
         std::error_code ec;
         fs::remove_all(dir_, ec);
@@ -401,7 +401,7 @@ TEST_F(KeyValueStoreTest, TheLastGoodCopyIsRewrittenOnlyWhenTheStoreChanged) {
 
 // Child side of the kill test: counts up, flushing and acknowledging every step.
 [[noreturn]] void RunWriter(const std::string& dir, int ackFd) {
-    eng::desktop::SqliteStore::onCorrupt = nullptr;
+    eng::sqlite::SqliteStore::onCorrupt = nullptr;
     eng::Log::sink = nullptr;
     KeyValueStore store(dir);
     if (!store.persistent()) _exit(2);

@@ -1,4 +1,4 @@
-#include "platform/desktop/SqliteStore.h"
+#include "platform/sqlite/SqliteStore.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -14,7 +14,7 @@
 
 #include "engine/platform/Log.h"
 
-namespace eng::desktop {
+namespace eng::sqlite {
 
 namespace fs = std::filesystem;
 
@@ -487,4 +487,4 @@ bool SqliteStore::Commit(bool clearFirst, const std::vector<Change>& changes, st
     return true;
 }
 
-}  // namespace eng::desktop
+}  // namespace eng::sqlite

@@ -8,7 +8,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace eng::desktop {
+namespace eng::sqlite {
 
 // The store in one SQLite table (<dir>/prefs.sqlite3), WAL and synchronous=FULL, so a commit
 // is on disk when it returns. A damaged, blank or unreadable file is moved aside and replaced by
@@ -53,4 +53,4 @@ private:
     Values loaded_;  // read at open, handed over by Load
 };
 
-}  // namespace eng::desktop
+}  // namespace eng::sqlite
