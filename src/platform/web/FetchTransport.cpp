@@ -55,6 +55,12 @@ EM_JS(void, korvun_fetch_start, (double id, const char* urlPtr, double maxBytes,
                 stop(5);
                 return finish(5, 0, null);
             }
+            // A refusal is told by its status, whatever its page weighs.
+            if (response.status >= 400) {
+                finish(0, response.status, null);
+                controller.abort();
+                return;
+            }
             const declared = Number(response.headers.get("Content-Length"));
             if (declared > maxBytes) {
                 stop(4);
