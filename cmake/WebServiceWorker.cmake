@@ -1,0 +1,17 @@
+# Writes SITE_DIR/sw.js from TEMPLATE: the files to keep for offline play (FILES, relative to
+# SITE_DIR, separated by '|') and a version that is the hash of their contents.
+string(REPLACE "|" ";" FILES "${FILES}")
+set(listed "'./'")
+set(all "")
+foreach(f IN LISTS FILES)
+  if(NOT EXISTS "${SITE_DIR}/${f}")
+    message(FATAL_ERROR "the offline copy lists ${f}, which the build did not make")
+  endif()
+  file(SHA256 "${SITE_DIR}/${f}" h)
+  string(APPEND all "${f} ${h}\n")
+  string(APPEND listed ", '${f}'")
+endforeach()
+string(SHA256 version "${all}")
+string(SUBSTRING "${version}" 0 16 KORVUN_BUILD_VERSION)
+set(KORVUN_CACHED_FILES "${listed}")
+configure_file("${TEMPLATE}" "${SITE_DIR}/sw.js" @ONLY)
