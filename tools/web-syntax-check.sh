@@ -40,6 +40,24 @@ for d in nlohmann gtest gmock; do
     else echo "missing /usr/include/$d" >&2; exit 2; fi
 done
 
+# SDL2's headers (the app and the game tests see the SDL back end): those built for emscripten
+# by .ci/web-build when its cache has them, else Debian's with the desktop's configuration,
+# which is enough for a syntax check.
+sdl=${SDL2_INCLUDE:-}
+if [ -z "$sdl" ]; then
+    for d in "${KORVUN_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/korvun-web}"/prefix-*/include; do
+        if [ -f "$d/SDL2/SDL.h" ]; then sdl=$d; fi
+    done
+fi
+if [ -n "$sdl" ]; then
+    ln -s "$sdl/SDL2" "$work/include/SDL2"
+elif [ -f /usr/include/SDL2/SDL.h ]; then
+    mkdir "$work/include/SDL2"
+    for h in /usr/include/SDL2/*.h /usr/include/*/SDL2/_real_SDL_config.h; do
+        if [ -f "$h" ]; then ln -sf "$h" "$work/include/SDL2/"; fi
+    done
+fi
+
 cd "$top"
 if [ "$#" -eq 0 ]; then
     # main.cpp and the desktop test support stay desktop-only.
