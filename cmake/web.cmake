@@ -32,12 +32,14 @@ set_target_properties(korvun PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "$
 file(GLOB_RECURSE KORVUN_WEB_PACKED CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/*.json ${KORVUN_WEB_FONT_DIR}/*)
 set_property(TARGET korvun APPEND PROPERTY LINK_DEPENDS ${KORVUN_WEB_PACKED})
 
+file(WRITE "${CMAKE_BINARY_DIR}/korvun-library-funcs.json" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 target_link_options(korvun PRIVATE
   # The browser calls the frame function; the heap grows as the picture caches fill.
   "SHELL:-s ALLOW_MEMORY_GROWTH=1"
   "SHELL:-s ENVIRONMENT=web"
-  # SDL 2.26's Web Audio back end calls these from its JavaScript.
-  "SHELL:-s DEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\"$autoResumeAudioContext\",\"$dynCall\"]"
+  # SDL 2.26's Web Audio back end calls these from its JavaScript (the list is read from a file:
+  # make would mangle the dollars on the command line).
+  "SHELL:-s DEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/korvun-library-funcs.json"
   # The page's script (and the browser tests) call the driver through cwrap.
   "SHELL:-s EXPORTED_FUNCTIONS=[\"_main\",\"_korvun_drive\",\"_korvun_layout\",\"_korvun_started\"]"
   "SHELL:-s EXPORTED_RUNTIME_METHODS=[\"ccall\",\"cwrap\"]"
