@@ -16,7 +16,10 @@ test('a reload with the network off still starts the game', async () => {
     const { page, context } = phone;
     await page.goto(server.url);
     await flow.toMenu(page, { expectIntro: true });
-    await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    await game.waitFor(page, 'an active service worker', () => page.evaluate(async () => {
+      const r = await navigator.serviceWorker.getRegistration();
+      return !!(r && r.active);
+    }), 30000, 250);
     // A reload puts the page under the worker's control, which then has the build cached.
     await page.reload();
     await game.waitDriver(page, 90000);
