@@ -11,25 +11,18 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/time/Time.h"
-#include "platform/desktop/DesktopPaths.h"
-#include "platform/desktop/DesktopPlatform.h"
 
 namespace korvun {
 
-std::string App::DefaultStoreDir() { return eng::desktop::DesktopPaths::DefaultStoreDir(); }
-
-std::string App::DefaultDataDir() {
-    return eng::desktop::DesktopPaths::FindDataDir(KORVUN_INSTALL_DATA_REL, KORVUN_SOURCE_DATA_DIR);
-}
-
+// The platform's services are installed by the program's main (or the tests' set-up) before an
+// App is made; DefaultStoreDir and DefaultDataDir come with the platform's main (DesktopHost.cpp).
 App::App(const AppOptions& options) {
-    eng::desktop::Install();
-    eng::desktop::BackendOptions bo;
+    eng::sdl::BackendOptions bo;
     bo.headless = options.headless;
     // Offscreen frames have the window's default size, so screenshots show what a player sees.
     bo.width = options.width > 0 ? options.width : 405;
     bo.height = options.height > 0 ? options.height : 720;
-    backend_ = std::make_unique<eng::desktop::SdlBackend>(bo);
+    backend_ = std::make_unique<eng::sdl::SdlBackend>(bo);
     if (options.headless) eng::UrlOpener::enabled = false;
 
     if (options.clock) {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/desktop/SdlBackend.h"
+#include "platform/sdl/SdlBackend.h"
 #include "game/scenes/GameSession.h"
 
 namespace korvun {
@@ -31,8 +31,9 @@ public:
     bool ok() const { return backend_ && backend_->ok(); }
     GameSession& game() { return *game_; }
     eng::Session& session() { return game_->session(); }
-    eng::desktop::SdlBackend& backend() { return *backend_; }
+    eng::sdl::SdlBackend& backend() { return *backend_; }
     bool scriptedClock() const { return scriptedClock_; }
+    bool firstFrameShown() const { return firstFrameShown_; }
 
     // Runs n logic frames; a scripted clock moves 1/60 s with each.
     void StepFrames(int n);
@@ -47,7 +48,7 @@ public:
 private:
     void AfterFirstFrame();
 
-    std::unique_ptr<eng::desktop::SdlBackend> backend_;
+    std::unique_ptr<eng::sdl::SdlBackend> backend_;
     std::unique_ptr<GameSession> game_;
     bool scriptedClock_ = false;
     double lastSeconds_ = 0;

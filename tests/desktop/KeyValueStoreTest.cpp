@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "engine/platform/Log.h"
-#include "platform/desktop/SqliteStore.h"
+#include "platform/sqlite/SqliteStore.h"
 
 namespace {
 
@@ -34,10 +34,10 @@ protected:
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         dir_ = tmpl;
         eng::Log::sink = [this](const std::string& line) { log_.push_back(line); };
-        eng::desktop::SqliteStore::onCorrupt = [this](const std::string& p) { corrupt_.push_back(p); };
+        eng::sqlite::SqliteStore::onCorrupt = [this](const std::string& p) { corrupt_.push_back(p); };
     }
     void TearDown() override {
-        eng::desktop::SqliteStore::onCorrupt = nullptr;
+        eng::sqlite::SqliteStore::onCorrupt = nullptr;
         eng::Log::sink = nullptr;
         std::error_code ec;
         fs::remove_all(dir_, ec);
@@ -401,7 +401,7 @@ TEST_F(KeyValueStoreTest, TheLastGoodCopyIsRewrittenOnlyWhenTheStoreChanged) {
 
 // Child side of the kill test: counts up, flushing and acknowledging every step.
 [[noreturn]] void RunWriter(const std::string& dir, int ackFd) {
-    eng::desktop::SqliteStore::onCorrupt = nullptr;
+    eng::sqlite::SqliteStore::onCorrupt = nullptr;
     eng::Log::sink = nullptr;
     KeyValueStore store(dir);
     if (!store.persistent()) _exit(2);
@@ -466,6 +466,37 @@ TEST_F(KeyValueStoreTest, KillAtAnyMomentKeepsExactlyWhatWasFlushed) {
     }
     EXPECT_TRUE(corrupt_.empty());
     EXPECT_GT(stored, 0);  // the writer did get to flush, so kills landed among the flushes
+}
+
+// The browser keeps its store with a rollback journal (its file system has no shared memory for
+// WAL): a flush leaves no journal beside the file, which is what gets copied to IndexedDB, and a
+// damaged file still gives way to the last good copy.
+TEST_F(KeyValueStoreTest, TheBrowsersJournalModeKeepsFlushesAndMendsDamage) {
+    using eng::sqlite::SqliteStore;
+    auto open = [this] { return KeyValueStore(SqliteStore::Open(dir_, SqliteStore::Journal::Delete)); };
+    const std::string path = dir_ + "/prefs.sqlite3";
+    {
+        KeyValueStore store = open();
+        ASSERT_TRUE(store.persistent());
+        store.SetInt("Gold", 1);
+        store.SetString("Name", "Kørvun");
+        ASSERT_TRUE(store.Flush());
+        for (const char* sidecar : {"-wal", "-shm", "-journal"}) EXPECT_FALSE(fs::exists(path + sidecar)) << sidecar;
+        store.Backup();
+        store.SetInt("Gold", 2);
+        ASSERT_TRUE(store.Flush());
+    }
+    {
+        KeyValueStore store = open();
+        EXPECT_EQ(store.GetInt("Gold"), 2);
+        EXPECT_EQ(store.GetString("Name"), "Kørvun");
+    }
+    WriteRandomBytes(path, 8192, 3);
+    KeyValueStore store = open();
+    ASSERT_TRUE(store.persistent());
+    EXPECT_EQ(corrupt_.size(), 1u);
+    EXPECT_EQ(store.GetInt("Gold"), 1);
+    EXPECT_EQ(store.GetString("Name"), "Kørvun");
 }
 
 }  // namespace

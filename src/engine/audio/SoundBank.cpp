@@ -81,9 +81,11 @@ bool SoundBank::Load(const std::string& effectsFile, const std::string& musicDir
         const auto frames = static_cast<size_t>(std::ceil(effect.length() * sampleRate_));
         if (withSamples_) {
             // Rendered on first play: all of them at once would cost start-up tens of milliseconds.
+            // A copy to capture: clang 14 takes no structured binding in a lambda's capture.
             const int rate = sampleRate_;
-            effects_[name] = AudioClip::Deferred(name, rate, frames, [effect, rate](const AudioClip& clip) {
-                const std::vector<float> samples = Synth::Render(effect, rate);
+            const SynthEffect params = effect;
+            effects_[name] = AudioClip::Deferred(name, rate, frames, [params, rate](const AudioClip& clip) {
+                const std::vector<float> samples = Synth::Render(params, rate);
                 clip.Append(samples.data(), samples.size());
                 return true;
             });

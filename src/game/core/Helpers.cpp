@@ -1,12 +1,12 @@
 #include "game/core/Helpers.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <vector>
 
 #include "engine/gfx/Image.h"
 #include "engine/platform/Localisation.h"
+#include "engine/platform/NumberFormat.h"
 #include "engine/scene/GameObject.h"
 #include "game/combat/Artefact.h"
 #include "game/core/Globals.h"
@@ -50,11 +50,8 @@ std::string Helpers::NumberToString(float number, int32_t _noOfDecimals) {
     if (std::isnan(number)) return "NaN";
     if (std::isinf(number)) return number > 0 ? "Infinity" : "-Infinity";
     const int precision = _noOfDecimals <= 0 ? 0 : _noOfDecimals == 1 ? 1 : 2;
-    // to_chars rounds the exact value, halves to even, and ignores the C locale.
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(number),
-                                      std::chars_format::fixed, precision);
-    std::string text(buffer, result.ptr);
+    // Rounds the exact value, halves to even, and ignores the C locale.
+    std::string text = eng::NumberFormat::Fixed(static_cast<double>(number), precision);
     const bool negative = !text.empty() && text[0] == '-';
     if (negative) text.erase(0, 1);
     // "#" shows no leading zero.

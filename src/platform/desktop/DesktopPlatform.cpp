@@ -6,7 +6,7 @@
 #include "engine/platform/Platform.h"
 #include "platform/desktop/CurlTransport.h"
 #include "platform/desktop/DesktopAssets.h"
-#include "platform/desktop/SqliteStore.h"
+#include "platform/sqlite/SqliteStore.h"
 #include "platform/desktop/XdgLinkOpener.h"
 
 namespace eng::desktop {
@@ -17,7 +17,7 @@ void Install() {
     static DesktopAssets assets;
     Platform p;
     p.openStore = [](const std::string& directory) -> std::unique_ptr<StoreBackend> {
-        return SqliteStore::Open(directory);
+        return sqlite::SqliteStore::Open(directory);
     };
     p.http = &http;
     p.links = &links;

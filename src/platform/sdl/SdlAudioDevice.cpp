@@ -1,10 +1,10 @@
-#include "platform/desktop/SdlAudioDevice.h"
+#include "platform/sdl/SdlAudioDevice.h"
 
 #include <algorithm>
 
 #include "engine/platform/Log.h"
 
-namespace eng::desktop {
+namespace eng::sdl {
 
 SdlAudioDevice::~SdlAudioDevice() {
     if (device_) SDL_CloseAudioDevice(device_);
@@ -98,4 +98,4 @@ void SdlAudioDevice::SetMuted(bool muted) {
     gain_ = muted ? 0.0f : 1.0f;
 }
 
-}  // namespace eng::desktop
+}  // namespace eng::sdl

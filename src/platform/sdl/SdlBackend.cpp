@@ -1,4 +1,4 @@
-#include "platform/desktop/SdlBackend.h"
+#include "platform/sdl/SdlBackend.h"
 
 #include <SDL2/SDL_image.h>
 
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/desktop/SdlAudioDevice.h"
+#include "platform/sdl/SdlAudioDevice.h"
 #include "engine/gfx/PixelImage.h"
 #include "engine/gfx/Pictures.h"
 #include "engine/gfx/Renderer.h"
@@ -15,7 +15,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/scene/Session.h"
 
-namespace eng::desktop {
+namespace eng::sdl {
 
 namespace {
 constexpr std::string_view kEmojiPrefix = "emoji:";
@@ -456,4 +456,4 @@ void SdlBackend::Evict() {
     }
 }
 
-}  // namespace eng::desktop
+}  // namespace eng::sdl

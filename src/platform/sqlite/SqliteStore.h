@@ -8,15 +8,18 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace eng::desktop {
+namespace eng::sqlite {
 
 // The store in one SQLite table (<dir>/prefs.sqlite3), WAL and synchronous=FULL, so a commit
-// is on disk when it returns. A damaged, blank or unreadable file is moved aside and replaced by
+// is on disk when it returns (in the browser: a rollback journal, and durable once the page's
+// file system is synchronised). A damaged, blank or unreadable file is moved aside and replaced by
 // the last good copy (prefs.sqlite3.bak) when that is sound.
 class SqliteStore final : public StoreBackend {
 public:
+    // Wal on a real disk; Delete where the file system has no shared memory for WAL's index.
+    enum class Journal { Wal, Delete };
     // Opens (creating) the store in a directory; null (logged) when nothing can be kept there.
-    static std::unique_ptr<SqliteStore> Open(const std::string& directory);
+    static std::unique_ptr<SqliteStore> Open(const std::string& directory, Journal journal = Journal::Wal);
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
@@ -32,7 +35,7 @@ public:
 
 private:
     enum class OpenResult { Ok, Bad, Unavailable };
-    explicit SqliteStore(const std::string& directory);
+    SqliteStore(const std::string& directory, Journal journal);
 
     bool OpenFile();
     OpenResult TryOpen(std::string& why, bool& blank);
@@ -43,6 +46,7 @@ private:
 
     std::string directory_;
     std::string path_;
+    Journal journal_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;
@@ -53,4 +57,4 @@ private:
     Values loaded_;  // read at open, handed over by Load
 };
 
-}  // namespace eng::desktop
+}  // namespace eng::sqlite

@@ -1,4 +1,4 @@
-#include "platform/desktop/SqliteStore.h"
+#include "platform/sqlite/SqliteStore.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -14,7 +14,7 @@
 
 #include "engine/platform/Log.h"
 
-namespace eng::desktop {
+namespace eng::sqlite {
 
 namespace fs = std::filesystem;
 
@@ -198,13 +198,15 @@ bool IsEmptyFile(const std::string& p) {
 
 }  // namespace
 
-SqliteStore::SqliteStore(const std::string& directory)
-    : directory_(directory.empty() ? "." : directory), path_((fs::path(directory_) / kFileName).string()) {}
+SqliteStore::SqliteStore(const std::string& directory, Journal journal)
+    : directory_(directory.empty() ? "." : directory),
+      path_((fs::path(directory_) / kFileName).string()),
+      journal_(journal) {}
 
 SqliteStore::~SqliteStore() { Close(); }
 
-std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& directory) {
-    std::unique_ptr<SqliteStore> store(new SqliteStore(directory));
+std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& directory, Journal journal) {
+    std::unique_ptr<SqliteStore> store(new SqliteStore(directory, journal));
     try {
         if (store->OpenFile()) return store;
     } catch (const std::exception& e) {
@@ -293,9 +295,10 @@ SqliteStore::OpenResult SqliteStore::TryOpen(std::string& why, bool& blank) {
     }
 
     std::string mode;
-    rc = QueryText(db_, "PRAGMA journal_mode=WAL", mode);
+    const bool wal = journal_ == Journal::Wal;
+    rc = QueryText(db_, wal ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE", mode);
     if (rc != SQLITE_OK) return fail(rc, false);
-    if (mode != "wal") Log::Warn("prefs: journal mode is %s, not wal", mode.c_str());
+    if (mode != (wal ? "wal" : "delete")) Log::Warn("prefs: journal mode is %s, not %s", mode.c_str(), wal ? "wal" : "delete");
     rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc, false);
 
@@ -487,4 +490,4 @@ bool SqliteStore::Commit(bool clearFirst, const std::vector<Change>& changes, st
     return true;
 }
 
-}  // namespace eng::desktop
+}  // namespace eng::sqlite

@@ -4,7 +4,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixer.h"
 
-namespace eng::desktop {
+namespace eng::sdl {
 
 // Sound through SDL's audio callback: the mixer resamples every voice (so pitch is a change of
 // playback rate) into a float buffer. The callback runs on SDL's audio thread; every call from
@@ -48,4 +48,4 @@ private:
     std::vector<float> scratch_;
 };
 
-}  // namespace eng::desktop
+}  // namespace eng::sdl

@@ -14,7 +14,7 @@ namespace eng {
 class Session;
 }
 
-namespace eng::desktop {
+namespace eng::sdl {
 
 class SdlAudioDevice;
 
@@ -109,4 +109,4 @@ private:
     bool ttfStarted_ = false;
 };
 
-}  // namespace eng::desktop
+}  // namespace eng::sdl
