@@ -1,15 +1,18 @@
 'use strict';
 // The game's driver as the page exposes it, and real touches at the places it reports.
 
-// The exported C function, called through emscripten's ccall; a page may instead offer
-// window.korvunDriver(line) itself (the fake build does).
-const EXPORT = process.env.KORVUN_DRIVER_EXPORT || 'korvun_driver';
+// The build exports korvun_drive(line), korvun_layout() and korvun_started() from the wasm
+// module (src/platform/web/WebDriverExport.h); a page may instead offer window.korvunDriver(line)
+// and window.korvunLayout() itself (the fake build does).
+const EXPORT = process.env.KORVUN_DRIVER_EXPORT || 'korvun_drive';
 
+// True once the game takes commands: it has started and drawn its first frame.
 async function driverReady(page) {
   return page.evaluate((name) => {
     if (typeof window.korvunDriver === 'function') return true;
     const M = window.Module;
-    return !!(M && M.calledRun && typeof M.ccall === 'function' && typeof M['_' + name] === 'function');
+    if (!M || typeof M.ccall !== 'function' || typeof M['_' + name] !== 'function') return false;
+    return typeof M._korvun_started !== 'function' || M._korvun_started() === 1;
   }, EXPORT);
 }
 
@@ -50,15 +53,25 @@ async function windows(page) {
   return (await mustDrive(page, 'state')).windows || [];
 }
 
-// Canvas units (360 x 640, letterboxed into the canvas) to page pixels (CSS).
+// Canvas units (360 x 640, letterboxed into the canvas) to page pixels (CSS), computed from
+// the canvas element's rectangle; `game` is the game's own answer (korvun_layout) if it gives one.
 async function mapping(page) {
   return page.evaluate(() => {
     const c = document.querySelector('canvas');
     const r = c.getBoundingClientRect();
     const s = Math.min(r.width / 360, r.height / 640);
+    let game = null;
+    const M = window.Module;
+    let text = null;
+    if (typeof window.korvunLayout === 'function') text = window.korvunLayout();
+    else if (M && typeof M._korvun_layout === 'function') text = M.ccall('korvun_layout', 'string', [], []);
+    if (text) {
+      const j = JSON.parse(text);
+      if (j.ok) game = { left: j.left, top: j.top, unit: j.unit };
+    }
     return { left: r.left, top: r.top, width: r.width, height: r.height, s,
       ox: (r.width - 360 * s) / 2, oy: (r.height - 640 * s) / 2,
-      backing: [c.width, c.height], ratio: window.devicePixelRatio };
+      backing: [c.width, c.height], ratio: window.devicePixelRatio, game };
   });
 }
 

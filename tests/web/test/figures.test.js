@@ -57,17 +57,20 @@ test('time from navigation to the first frame of the menu, warm cache', async ()
         try {
           if (typeof window.korvunDriver === 'function') return window.korvunDriver('state');
           const M = window.Module;
-          if (M && M.calledRun && typeof M['_' + name] === 'function') return M.ccall(name, 'string', ['string'], ['state']);
+          if (M && typeof M['_' + name] === 'function' && (!M._korvun_started || M._korvun_started() === 1)) {
+            return M.ccall(name, 'string', ['string'], ['state']);
+          }
         } catch (e) { /* not up yet */ }
         return null;
       };
       const poll = () => {
         const s = ask();
-        if (s && JSON.parse(s).windows.includes('mainMenu')) { window.__korvunMenuAt = performance.now(); return; }
+        const j = s && JSON.parse(s);
+        if (j && j.ok && j.windows.includes('mainMenu')) { window.__korvunMenuAt = performance.now(); return; }
         requestAnimationFrame(poll);
       };
       requestAnimationFrame(poll);
-    }, process.env.KORVUN_DRIVER_EXPORT || 'korvun_driver');
+    }, process.env.KORVUN_DRIVER_EXPORT || 'korvun_drive');
     await page.goto(server.url);
     await flow.toMenu(page, { expectIntro: true });
     const times = [];

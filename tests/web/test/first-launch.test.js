@@ -24,6 +24,13 @@ for (const ratio of [1, 3]) {
       assert.ok(Math.abs(m.backing[0] - m.width * ratio) <= ratio && Math.abs(m.backing[1] - m.height * ratio) <= ratio,
         `canvas backing ${m.backing} for ${m.width}x${m.height} CSS px at ratio ${ratio}`);
 
+      // The letterbox computed from the canvas's rectangle is where the game says it draws.
+      if (m.game) {
+        const near = (a, b, tol) => Math.abs(a - b) <= tol;
+        assert.ok(near(m.game.left, m.left + m.ox, 1) && near(m.game.top, m.top + m.oy, 1) && near(m.game.unit, m.s, m.s / 100),
+          `game layout ${JSON.stringify(m.game)} against the canvas's ${JSON.stringify(m)}`);
+      }
+
       assert.strictEqual(await game.storeGet(page, 'LegalNoticeShown'), undefined, 'an empty profile has no notice seen');
       assert.strictEqual(await flow.toMenu(page, { expectIntro: true }), 'legal');
       assert.strictEqual(await game.storeGet(page, 'LegalNoticeShown'), 1);
