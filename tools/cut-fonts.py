@@ -14,6 +14,7 @@ usage: cut-fonts.py --data DIR --sources DIR [--sources DIR ...] --out DIR
 """
 import argparse
 import json
+import logging
 import os
 import re
 import sys
@@ -152,6 +153,8 @@ def main():
     ap.add_argument("--bold", default="/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
     ap.add_argument("--emoji", default="/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf")
     args = ap.parse_args()
+    # The subsetter names each table it drops (FFTM, a timestamp); that is no news here.
+    logging.getLogger("fontTools").setLevel(logging.ERROR)
 
     for role in ("text", "bold", "emoji"):
         if not os.path.isfile(getattr(args, role)):

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "TimeZoneSupport.h"
+
 namespace {
 
 using eng::Clock;
@@ -121,6 +123,7 @@ TEST(DateTimeTest, UtcAndUnspecifiedBinariesKeepTheTicksVerbatim) {
 }
 
 TEST(DateTimeTest, LocalBinaryHoldsTheUtcInstant) {
+    KORVUN_SKIP_UNLESS_TZ_WORKS();
     ScopedTz tz(kPlusTwo);
     const DateTime local = DateTime::FromCivil(2024, 5, 1, 12, 0, 0, DateTimeKind::Local);
     const int64_t binary = local.ToBinary();
@@ -135,6 +138,7 @@ TEST(DateTimeTest, LocalBinaryHoldsTheUtcInstant) {
 }
 
 TEST(DateTimeTest, LocalTimeSavedInBerlinIsTheSameInstantInNewYork) {
+    KORVUN_SKIP_UNLESS_TZ_WORKS();
     if (!HaveZone("Europe/Berlin") || !HaveZone("America/New_York")) GTEST_SKIP() << "no tzdata";
     struct Case {
         int month, day;
@@ -157,6 +161,7 @@ TEST(DateTimeTest, LocalTimeSavedInBerlinIsTheSameInstantInNewYork) {
 }
 
 TEST(DateTimeTest, TwiceOccurringLocalTimesKeepTheirInstant) {
+    KORVUN_SKIP_UNLESS_TZ_WORKS();
     if (!HaveZone("Europe/Berlin")) GTEST_SKIP() << "no tzdata";
     ScopedTz tz("Europe/Berlin");
     // 2021-10-31 02:30 happened at 00:30Z (summer time) and again at 01:30Z.
@@ -173,6 +178,7 @@ TEST(DateTimeTest, TwiceOccurringLocalTimesKeepTheirInstant) {
 }
 
 TEST(DateTimeTest, ConversionsUseTheProcessTimeZone) {
+    KORVUN_SKIP_UNLESS_TZ_WORKS();
     ScopedTz tz(kPlusTwo);
     const DateTime utc = DateTime::FromCivil(2024, 12, 31, 23, 0, 0, DateTimeKind::Utc);
     const DateTime local = utc.ToLocal();
@@ -201,6 +207,7 @@ TEST(DateTimeTest, ArithmeticAndComparisonUseTicksOnly) {
 }
 
 TEST(DateTimeTest, PinnedClockMovesOnlyWhenAdvanced) {
+    KORVUN_SKIP_UNLESS_TZ_WORKS();
     ScopedTz tz(kPlusTwo);
     const DateTime start = DateTime::FromCivil(2024, 7, 1, 9, 0, 0, DateTimeKind::Local);
     Clock::Set(start);

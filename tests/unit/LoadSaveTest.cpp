@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "TestSupport.h"
+#include "TimeZoneSupport.h"
 #include "engine/platform/Base64.h"
 #include "engine/platform/DateTime.h"
 #include "engine/platform/KeyValueStore.h"
@@ -454,6 +455,7 @@ struct ZoneCase {
 };
 
 TEST_F(LoadSaveTest, DateTimesDenoteTheSameInstantInAnotherZone) {
+    KORVUN_SKIP_UNLESS_TZ_WORKS();
     ScopedZone restore("UTC");
     const std::vector<ZoneCase> cases = {
         {"Europe/Berlin", "America/New_York", 2024, 1, 15, 12, 0, 15, 6, 0},

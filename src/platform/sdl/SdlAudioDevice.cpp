@@ -98,4 +98,8 @@ void SdlAudioDevice::SetMuted(bool muted) {
     gain_ = muted ? 0.0f : 1.0f;
 }
 
+void SdlAudioDevice::SetPaused(bool paused) {
+    if (device_) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
+
 }  // namespace eng::sdl

@@ -29,6 +29,8 @@ public:
     void Stop(uint32_t id) override;
     bool IsPlaying(uint32_t id) override;
     void SetMuted(bool muted) override;
+    // Stops asking the mixer for samples (a hidden page); the voices wait where they are.
+    void SetPaused(bool paused);
     bool wantsSamples() const override { return true; }
 
 private:

@@ -62,6 +62,12 @@ public:
     Vec2 MeasureText(std::string_view utf8, float size, bool bold) override;
     void DrawText(std::string_view utf8, float size, bool bold, Vec2 topLeft, Color c, bool outline) override;
     float PixelsPerUnit() const override { return ppu_; }
+    // Where the canvas lies in the window, in window coordinates (those of mouse events; CSS
+    // pixels in the browser).
+    Rect CanvasInWindow() const {
+        return {offX_ / eventScaleX_, offY_ / eventScaleY_, kCanvasWidth * ppu_ / eventScaleX_,
+                kCanvasHeight * ppu_ / eventScaleY_};
+    }
 
     size_t cachedTextures() const { return textures_.size(); }
     // Pictures and texts rasterised so far; steady frames should add none.

@@ -1,0 +1,27 @@
+#include "platform/web/WebPlatform.h"
+
+#include <memory>
+#include <utility>
+
+#include "engine/platform/Platform.h"
+#include "platform/web/FetchTransport.h"
+#include "platform/web/TabLinkOpener.h"
+#include "platform/web/WebAssets.h"
+#include "platform/web/WebStore.h"
+
+namespace eng::web {
+
+void Install() {
+    static FetchTransport http;
+    static TabLinkOpener links;
+    static WebAssets assets;
+    Platform p;
+    p.openStore = [](const std::string& directory) { return WebStore::Open(directory); };
+    p.http = &http;
+    p.links = &links;
+    p.assets = &assets;
+    // No saved-games service in the browser yet.
+    Platform::Install(std::move(p));
+}
+
+}  // namespace eng::web
