@@ -30,16 +30,54 @@ EM_JS(void, korvun_store_mount, (const char* folderPtr), {
     });
 });
 
-EM_JS(void, korvun_store_write_back, (), {
-    FS.syncfs(false, (err) => {
+// Not FS.syncfs(false): that first reads what IndexedDB holds and writes a task or two later,
+// which a page closed right after a flush never reaches. This issues the whole write in the task
+// of the flush, as one transaction in IDBFS's own format: every file of the folder put, and what
+// is gone from the folder deleted.
+EM_JS(void, korvun_store_write_back, (const char* folderPtr), {
+    const folder = UTF8ToString(folderPtr);
+    const done = (err) => {
         if (err) console.warn("korvun: writing the saves to IndexedDB: " + err);
         _korvun_store_synced(err ? 1 : 0);
+    };
+    let mount;
+    try {
+        mount = FS.lookupPath(folder).node.mount;
+    } catch (e) {
+        return done(e);
+    }
+    IDBFS.getLocalSet(mount, (localError, local) => {
+        if (localError) return done(localError);
+        IDBFS.getDB(mount.mountpoint, (dbError, db) => {
+            if (dbError) return done(dbError);
+            let tx;
+            try {
+                tx = db.transaction([IDBFS.DB_STORE_NAME], "readwrite");
+            } catch (e) {
+                return done(e);
+            }
+            tx.oncomplete = () => done(null);
+            tx.onabort = () => done(tx.error || "the transaction was aborted");
+            const store = tx.objectStore(IDBFS.DB_STORE_NAME);
+            for (const path of Object.keys(local.entries)) {
+                IDBFS.loadLocalEntry(path, (entryError, entry) => {
+                    if (!entryError) store.put(entry, path);
+                });
+            }
+            const keys = store.getAllKeys();
+            keys.onsuccess = () => {
+                for (const key of keys.result) {
+                    if (!(key in local.entries)) store.delete(key);
+                }
+            };
+        });
     });
 });
 
 }  // namespace
 
 void StoreSync::Load(const std::string& folder, std::function<void(bool ok)> loaded) {
+    folder_ = folder;
     loaded_ = std::move(loaded);
     korvun_store_mount(folder.c_str());
 }
@@ -62,7 +100,7 @@ void StoreSync::Request() {
 void StoreSync::Start() {
     syncing_ = true;
     queued_ = false;
-    korvun_store_write_back();
+    korvun_store_write_back(folder_.c_str());
 }
 
 void StoreSync::OnSynced(int error) {

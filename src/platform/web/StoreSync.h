@@ -5,8 +5,9 @@
 namespace eng::web {
 
 // The store's folder lives in the browser's IndexedDB through emscripten's IDBFS: loaded once
-// before the game starts, written back after every flush. Writing back is asynchronous; never
-// two at once: a request during a write queues one more, which then takes everything.
+// before the game starts, written back after every flush. Writing back is asynchronous (one
+// IndexedDB transaction, issued at once); never two at once: a request during a write queues one
+// more, which then takes everything.
 class StoreSync {
 public:
     // Mounts IDBFS on the folder and reads what IndexedDB holds; `loaded` runs when that is
@@ -29,6 +30,7 @@ private:
     static inline bool syncing_ = false;
     static inline bool queued_ = false;
     static inline int completed_ = 0;
+    static inline std::string folder_;
     static inline std::function<void(bool)> loaded_;
 };
 

@@ -15,24 +15,27 @@ async function serve() {
 // Every hint seen, so that no tutorial pop-up stands in front of the screens.
 const ALL_HINTS_SEEN = '001001001001001001001001001001001001';
 
-// From wherever the page starts to the main menu, tapping what the player would tap.
-async function toMenu(page, { expectIntro }) {
+// From the start of the page to the main menu, tapping what the player would tap. The legal
+// notice comes over the menu on a first launch only.
+async function toMenu(page, { expectIntro, expectLegal = expectIntro }) {
   await game.waitDriver(page, 90000);
   if (expectIntro) {
     await game.waitWindow(page, 'intro', 30000);
     await game.tapButton(page, 'intro.skip', 30000);
   }
-  const first = await game.waitFor(page, 'the legal notice or the menu', async () => {
-    const w = await game.windows(page);
-    if (w.includes('legalNotice')) return 'legal';
-    if (w.includes('mainMenu')) return 'menu';
-    return null;
-  }, 60000);
-  if (first === 'legal') {
+  if (expectLegal) {
+    await game.waitWindow(page, 'legalNotice', 60000);
     await game.tapButton(page, 'legal.accept', 30000);
-    await game.waitWindow(page, 'mainMenu', 30000);
   }
-  return first;
+  await menuTakesTaps(page);
+}
+
+// The menu is up and nothing lies over it but perhaps the hint that presses PLAY.
+async function menuTakesTaps(page, timeoutMs = 60000) {
+  await game.waitFor(page, 'the main menu taking taps', async () => {
+    const ids = (await game.buttons(page)).map((b) => b.id);
+    return ids.includes('menu.play') || ids.includes('tutorial.button');
+  }, timeoutMs);
 }
 
 // PLAY (or the hint's button, which presses PLAY), then the first dungeon.
@@ -48,18 +51,45 @@ async function toDungeon(page) {
   await game.waitWindow(page, 'dungeon', 30000);
 }
 
-// The record of tile [r, c] somewhere in the state, whatever nests it.
-function findTile(state, r, c) {
+// Every tile record in the state, whatever nests it.
+function allTiles(state) {
+  const out = [];
   const seen = [state];
   while (seen.length) {
     const v = seen.pop();
     if (Array.isArray(v)) { seen.push(...v); continue; }
     if (v && typeof v === 'object') {
-      if (v.row === r && v.column === c && 'state' in v) return v;
-      seen.push(...Object.values(v));
+      if (typeof v.row === 'number' && typeof v.column === 'number' && 'state' in v) out.push(v);
+      else seen.push(...Object.values(v));
     }
   }
-  return undefined;
+  return out;
 }
 
-module.exports = { buildDir, serve, toMenu, toDungeon, findTile, ALL_HINTS_SEEN };
+// The record of tile [r, c] of the sector on screen.
+function findTile(state, r, c) {
+  let sector = state.dungeon && state.dungeon.ActualSector;
+  if (sector && typeof sector === 'object') sector = sector.Index;
+  return allTiles(state).find((t) => t.row === r && t.column === c &&
+    (sector === undefined || t.sector === undefined || t.sector === sector));
+}
+
+// Into the floor until its tiles take taps, past the hint that comes first; a tile that
+// the game says would react to a tap.
+async function firstTile(page) {
+  return game.waitFor(page, 'a tile that takes a tap', async () => {
+    const bs = await game.buttons(page);
+    if (bs.some((b) => b.id === 'tutorial.button')) { await game.tapButton(page, 'tutorial.button'); return null; }
+    const tiles = bs.filter((b) => /^tile\.\d+\.\d+$/.test(b.id));
+    if (!tiles.length) return null;
+    const state = await game.mustDrive(page, 'state');
+    const live = tiles.find((b) => {
+      const [, r, c] = b.id.split('.').map(Number);
+      const t = findTile(state, r, c);
+      return t && t.interactable;
+    });
+    return live || null;
+  }, 30000, 500);
+}
+
+module.exports = { buildDir, serve, toMenu, menuTakesTaps, toDungeon, findTile, allTiles, firstTile, ALL_HINTS_SEEN };

@@ -34,7 +34,7 @@ for (const ratio of [1, 3]) {
       await game.mustDrive(page, 'store-set-int IntroPlayed 1');
       await game.mustDrive(page, `store-set-string TutorialStates ${flow.ALL_HINTS_SEEN}`);
       await page.reload();
-      await flow.toMenu(page, { expectIntro: false });
+      await flow.toMenu(page, { expectIntro: false, expectLegal: true });
       await flow.toDungeon(page);
       await page.waitForTimeout(1500);
       const r = await countFrames(page, SECONDS);

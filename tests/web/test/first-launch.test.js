@@ -32,16 +32,15 @@ for (const ratio of [1, 3]) {
       }
 
       assert.strictEqual(await game.storeGet(page, 'LegalNoticeShown'), undefined, 'an empty profile has no notice seen');
-      assert.strictEqual(await flow.toMenu(page, { expectIntro: true }), 'legal');
+      await flow.toMenu(page, { expectIntro: true });
       assert.strictEqual(await game.storeGet(page, 'LegalNoticeShown'), 1);
 
       await flow.toDungeon(page);
-      const tiles = (await game.buttons(page)).filter((b) => /^tile\.\d+\.\d+$/.test(b.id));
-      assert.ok(tiles.length > 0, 'the first floor offers tiles to tap');
-      const [, r, c] = tiles[0].id.split('.').map(Number);
+      const tile = await flow.firstTile(page);
+      const [, r, c] = tile.id.split('.').map(Number);
       const before = flow.findTile(await game.mustDrive(page, 'state'), r, c);
       assert.ok(before, `state has tile ${r},${c}`);
-      await game.tapButton(page, tiles[0].id);
+      await game.tapButton(page, tile.id);
       await game.waitFor(page, `tile ${r},${c} to change`, async () => {
         const now = flow.findTile(await game.mustDrive(page, 'state'), r, c);
         return now && JSON.stringify(now) !== JSON.stringify(before);

@@ -11,14 +11,20 @@ let server;
 test.before(async () => { server = await flow.serve(); });
 test.after(async () => { await server.close(); });
 
-// Never the intro again: record every window seen until the menu shows.
+// Never the intro or the notice again: every window seen until the menu takes taps and for
+// a few seconds after (the notice would come over the menu).
 async function startsWithoutIntro(page) {
   await game.waitDriver(page, 90000);
   const seen = new Set();
+  let since = 0;
   await game.waitFor(page, 'the main menu', async () => {
     const w = await game.windows(page);
     w.forEach((x) => seen.add(x));
-    return w.includes('mainMenu');
+    if (!since) {
+      const ids = (await game.buttons(page)).map((b) => b.id);
+      if (ids.includes('menu.play') || ids.includes('tutorial.button')) since = Date.now();
+    }
+    return since && Date.now() - since > 4000;
   }, 60000, 50);
   assert.ok(!seen.has('intro'), `windows seen: ${[...seen]}`);
   assert.ok(!seen.has('legalNotice'), `windows seen: ${[...seen]}`);
@@ -30,7 +36,7 @@ test('a reload and a new browser on the same profile keep the progress', async (
     let phone = await launchPhone({ profileDir: dir });
     try {
       await phone.page.goto(server.url);
-      assert.strictEqual(await flow.toMenu(phone.page, { expectIntro: true }), 'legal');
+      await flow.toMenu(phone.page, { expectIntro: true });
       await game.mustDrive(phone.page, 'store-set-string WebTestMark kept');
 
       await phone.page.reload();
