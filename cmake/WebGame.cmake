@@ -23,3 +23,22 @@ include(cmake/web.cmake)
 # The fonts are cut before the link packs them; a new cut repacks.
 add_dependencies(korvun korvun_web_fonts)
 set_property(TARGET korvun APPEND PROPERTY LINK_DEPENDS ${KORVUN_WEB_FONTS})
+
+# The unit tests, compiled to wasm and run under node with the machine's own file system (the
+# golden floors and the include rule read files of the source tree). GoogleTest comes from the
+# same library prefix.
+if(KORVUN_TESTS)
+  find_package(GTest REQUIRED)
+  enable_testing()
+  file(GLOB KORVUN_WEB_UNIT_SOURCES CONFIGURE_DEPENDS tests/unit/*.cpp)
+  add_executable(unit_tests ${KORVUN_WEB_UNIT_SOURCES} tests/support/NullPlatformInit.cpp)
+  target_link_libraries(unit_tests PRIVATE korvun_game korvun_platform_null GTest::gtest_main)
+  target_include_directories(unit_tests PRIVATE tests/support)
+  target_compile_definitions(unit_tests PRIVATE KORVUN_GOLDEN_DIR="${CMAKE_SOURCE_DIR}/tests/golden"
+                                                KORVUN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  korvun_warnings(unit_tests)
+  target_link_options(unit_tests PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+  find_program(KORVUN_NODE node NO_CMAKE_FIND_ROOT_PATH)
+  # node's own fetch would stand in for emscripten's file reading.
+  add_test(NAME unit_tests COMMAND "${KORVUN_NODE}" --no-experimental-fetch $<TARGET_FILE:unit_tests>)
+endif()
