@@ -74,14 +74,18 @@ test('time from navigation to the first frame of the menu, warm cache', async ()
     await page.goto(server.url);
     await flow.toMenu(page, { expectIntro: true });
     const times = [];
+    const firsts = [];
     for (let i = 0; i < 3; i++) {
       await page.goto(server.url);
       await game.waitFor(page, 'the menu frame', () => page.evaluate(() => window.__korvunMenuAt), 60000, 50);
       times.push(await page.evaluate(() => window.__korvunMenuAt));
+      const first = await page.evaluate(() => window.Module && window.Module.korvunFirstFrameAt);
+      if (typeof first === 'number') firsts.push(first);
     }
     const ctl = await page.evaluate(() => !!navigator.serviceWorker.controller);
     console.log(`navigation to first menu frame, warm cache${ctl ? ', through the service worker' : ''}: ` +
-      `${times.map((t) => t.toFixed(0)).join(', ')} ms (best ${Math.min(...times).toFixed(0)} ms)`);
+      `${times.map((t) => t.toFixed(0)).join(', ')} ms (best ${Math.min(...times).toFixed(0)} ms)` +
+      (firsts.length ? `; to the game's first frame (loading screen): ${firsts.map((t) => t.toFixed(0)).join(', ')} ms` : ''));
   } finally {
     await closePhone(phone);
   }

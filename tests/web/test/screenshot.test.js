@@ -11,8 +11,11 @@ const game = require('../lib/game');
 const flow = require('../lib/flow');
 const png = require('../lib/png');
 
-// Mean difference over R, G, B in 0..255 above which the menu counts as drawn differently.
-const MAX_MEAN = Number(process.env.KORVUN_MENU_MAX_MEAN || 12);
+// Above these the menu counts as drawn differently: the mean difference over R, G, B (0..255),
+// and the share of pixels off by more than 32 in a channel. The same frame in the two builds
+// differs by animation phase and the looks' seed only; a lost label or picture shows in the share.
+const MAX_MEAN = Number(process.env.KORVUN_MENU_MAX_MEAN || 6);
+const MAX_SHARE = Number(process.env.KORVUN_MENU_MAX_SHARE || 0.05);
 const SETTLE_S = 4;
 
 let server;
@@ -33,6 +36,10 @@ function desktopMenu(bin, w, h) {
   const state = JSON.parse(out.split('\n')[1]);
   assert.ok(state.windows.includes('mainMenu'), `desktop at the menu: ${state.windows}`);
   const img = png.decodePng(fs.readFileSync(file));
+  if (process.env.KORVUN_WEB_SHOTS) {
+    fs.mkdirSync(process.env.KORVUN_WEB_SHOTS, { recursive: true });
+    fs.copyFileSync(file, path.join(process.env.KORVUN_WEB_SHOTS, 'menu-desktop.png'));
+  }
   fs.rmSync(dir, { recursive: true, force: true });
   return img;
 }
@@ -74,6 +81,7 @@ test('the main menu matches the desktop build\'s screenshot', async (t) => {
       fs.writeFileSync(path.join(process.env.KORVUN_WEB_SHOTS, 'menu-web.png'), await page.locator('canvas').screenshot());
     }
     assert.ok(d.mean <= MAX_MEAN, `mean difference ${d.mean.toFixed(2)} is above ${MAX_MEAN}`);
+    assert.ok(d.share <= MAX_SHARE, `${(100 * d.share).toFixed(2)} % of the pixels differ, more than ${100 * MAX_SHARE} %`);
   } catch (e) {
     console.log(phone.log.slice(-40).join('\n'));
     throw e;
