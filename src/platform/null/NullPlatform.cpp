@@ -1,10 +1,7 @@
 #include "platform/null/NullPlatform.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <set>
-#include <fstream>
-#include <sstream>
 
 #include "engine/platform/Platform.h"
 
@@ -83,12 +80,7 @@ void FakeTransport::Cancel(uint64_t id) {
 
 std::optional<std::string> MemoryAssets::ReadText(const std::string& path) {
     if (const auto it = files.find(path); it != files.end()) return it->second;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
+    return FileAssets::ReadText(path);
 }
 
 std::optional<std::vector<std::string>> MemoryAssets::ListFiles(const std::string& folder) {
@@ -100,12 +92,9 @@ std::optional<std::vector<std::string>> MemoryAssets::ListFiles(const std::strin
         names.insert(path.substr(prefix.size()));
         found = true;
     }
-    std::error_code ec;
-    std::filesystem::directory_iterator it(folder, ec), end;
-    if (!ec) found = true;
-    for (; !ec && it != end; it.increment(ec)) {
-        std::error_code typeError;
-        if (it->is_regular_file(typeError)) names.insert(it->path().filename().string());
+    if (const auto onDisk = FileAssets::ListFiles(folder)) {
+        names.insert(onDisk->begin(), onDisk->end());
+        found = true;
     }
     if (!found) return std::nullopt;
     return std::vector<std::string>(names.begin(), names.end());

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/AssetSource.h"
+#include "engine/platform/FileAssets.h"
 #include "engine/platform/HttpTransport.h"
 #include "engine/platform/LinkOpener.h"
 #include "engine/platform/SavedGames.h"
@@ -72,7 +72,7 @@ public:
 };
 
 // Data files put in by a test, over the real files (the shipped data); no fonts.
-class MemoryAssets final : public AssetSource {
+class MemoryAssets final : public FileAssets {
 public:
     std::optional<std::string> ReadText(const std::string& path) override;
     // The files given here under the folder, with those on disk.
