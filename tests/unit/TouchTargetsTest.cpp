@@ -212,4 +212,65 @@ TEST(RendererTest, EachSessionDrawsOnlyItsOwnGraphics) {
     EXPECT_EQ(game({}, false, {}), (std::vector<float>{0.5f}));
 }
 
+// A tall window shows 70 units more above and below the canvas.
+class WindowRecorder : public eng::RenderDevice {
+public:
+    struct Fill {
+        eng::Rect rect, clip;
+    };
+    std::vector<Fill> fills;
+    eng::Rect clip;
+    void BeginFrame(eng::Color) override { fills.clear(); }
+    void EndFrame() override {}
+    void SetClip(const eng::Rect* c) override { clip = c ? *c : WindowArea(); }
+    void FillRect(const eng::Rect& r, eng::Color) override { fills.push_back({r, clip}); }
+    void DrawPicture(const std::string&, const eng::Rect&, eng::Color, float, bool, bool, float) override {}
+    eng::Vec2 MeasureText(std::string_view, float, bool) override { return {}; }
+    void DrawText(std::string_view, float, bool, eng::Vec2, eng::Color, bool) override {}
+    float PixelsPerUnit() const override { return 1; }
+    eng::Rect WindowArea() const override { return {0, -70, eng::kCanvasWidth, eng::kCanvasHeight + 140}; }
+};
+
+// Backdrops and bars resting on the canvas edge reach the window's edges; what lies elsewhere,
+// or a bar that has slid off its edge, keeps its rectangle and stays inside the canvas.
+TEST(RendererTest, BarsAndBackdropsReachTheWindowEdgesOthersStayOnTheCanvas) {
+    struct Case {
+        const char* what;
+        eng::Rect rect;
+        bool bar;
+        eng::Rect drawn, clip;
+    };
+    const eng::Rect canvas{0, 0, eng::kCanvasWidth, eng::kCanvasHeight};
+    const eng::Rect window{0, -70, eng::kCanvasWidth, eng::kCanvasHeight + 140};
+    const Case cases[] = {
+        {"backdrop", canvas, false, window, window},
+        {"top bar", {0, -2, 360, 94}, true, {0, -70, 360, 162}, window},
+        {"bottom bar", {0, 574, 360, 66}, true, {0, 574, 360, 136}, window},
+        {"bottom bar sliding off", {0, 620, 360, 66}, true, {0, 620, 360, 66}, canvas},
+        {"bar in the middle", {0, 300, 360, 40}, true, {0, 300, 360, 40}, canvas},
+        {"panel on the edge, not a bar", {0, 574, 360, 66}, false, {0, 574, 360, 66}, canvas},
+    };
+    WindowRecorder device;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::Session session;
+        session.RegisterScene(0, "Test", [](eng::Scene&) {});
+        eng::Scene* scene = session.LoadScene(0);
+        GameObject* o = scene->CreateRoot("box");
+        o->SetSize({c.rect.w, c.rect.h});
+        o->SetLocalPosition(eng::CanvasToWorld(c.rect.Center()));
+        auto* image = o->AddComponent<eng::Image>();
+        image->SetColor({1, 0, 0, 0.5f});
+        image->reachWindowEdges = c.bar;
+        eng::Renderer::Render(session, device);
+        ASSERT_EQ(device.fills.size(), 1u);
+        const auto& f = device.fills[0];
+        EXPECT_NEAR(f.rect.y, c.drawn.y, 0.01f);
+        EXPECT_NEAR(f.rect.h, c.drawn.h, 0.01f);
+        EXPECT_NEAR(f.rect.w, c.drawn.w, 0.01f);
+        EXPECT_NEAR(f.clip.y, c.clip.y, 0.01f);
+        EXPECT_NEAR(f.clip.h, c.clip.h, 0.01f);
+    }
+}
+
 }  // namespace

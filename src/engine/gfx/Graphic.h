@@ -22,6 +22,9 @@ public:
     void SetAlpha(float a) { SetColor(color_.WithAlpha(a)); }
     // A raycast target takes touches (and so blocks what lies behind it), even when invisible.
     bool raycastTarget = false;
+    // Reaches on to the window's edges wherever it lies on an edge of the canvas (bars, backdrops),
+    // so a window of another shape shows no black bands. Pictures covering the canvas always do.
+    bool reachWindowEdges = false;
 
     virtual void Draw(RenderDevice& device, float groupAlpha) = 0;
 
@@ -30,6 +33,10 @@ protected:
     void OnDisable() override;
     Color color_{1, 1, 1, 1};
 };
+
+// The rectangle r drawn out to the window's edges along those of its edges that lie on the
+// canvas edge; a rectangle covering the whole canvas covers the whole window.
+Rect ReachWindowEdges(const Rect& r, const Rect& window, bool alongEdges);
 
 // Fades and disables a whole subtree.
 class CanvasGroup : public Component {

@@ -22,13 +22,16 @@ void Image::SetFillAmount(float f) {
 
 namespace {
 void DrawAt(RenderDevice& device, const GameObject* obj, const Sprite& sprite, Color c, float fill, bool preserve,
-            bool flipX, bool flipY) {
+            bool flipX, bool flipY, bool reachEdges) {
     if (c.a <= 0.001f) return;
     Vec2 centre = WorldToCanvas(obj->position());
     Vec2 scale = obj->lossyScale();
     float w = obj->size().x * std::fabs(scale.x), h = obj->size().y * std::fabs(scale.y);
     if (preserve) w = h = std::min(w, h);
     Rect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+    // Only an upright, unfilled picture may grow; a turned or partly filled one keeps its shape.
+    if (!preserve && fill >= 1 && std::fmod(std::fabs(obj->worldRotation()), 360.0f) < 0.01f)
+        dst = ReachWindowEdges(dst, device.WindowArea(), reachEdges);
     if (sprite.empty()) {
         float angle = std::fmod(std::fabs(obj->worldRotation()), 180.0f);
         if (angle > 45 && angle < 135) dst = {centre.x - h * 0.5f, centre.y - w * 0.5f, h, w};
@@ -44,13 +47,13 @@ void DrawAt(RenderDevice& device, const GameObject* obj, const Sprite& sprite, C
 void Image::Draw(RenderDevice& device, float groupAlpha) {
     Color c = color_;
     c.a *= groupAlpha;
-    DrawAt(device, gameObject(), sprite(), c, fillAmount_, preserveAspect, false, false);
+    DrawAt(device, gameObject(), sprite(), c, fillAmount_, preserveAspect, false, false, reachWindowEdges);
 }
 
 void SpriteRenderer::Draw(RenderDevice& device, float groupAlpha) {
     Color c = color();
     c.a *= groupAlpha;
-    DrawAt(device, gameObject(), sprite(), c, fillAmount(), preserveAspect, flipX, flipY);
+    DrawAt(device, gameObject(), sprite(), c, fillAmount(), preserveAspect, flipX, flipY, reachWindowEdges);
 }
 
 }  // namespace eng

@@ -23,6 +23,9 @@ public:
     virtual Vec2 MeasureText(std::string_view utf8, float size, bool bold) = 0;
     virtual void DrawText(std::string_view utf8, float size, bool bold, Vec2 topLeft, Color c, bool outline) = 0;
     virtual float PixelsPerUnit() const = 0;
+    // The whole window in canvas units: the canvas itself, or more of it around the canvas
+    // when the window's shape differs from 9:16.
+    virtual Rect WindowArea() const { return {0, 0, kCanvasWidth, kCanvasHeight}; }
 };
 
 }  // namespace eng

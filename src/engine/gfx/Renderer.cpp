@@ -17,6 +17,7 @@ void Renderer::Draw(const Session& session, RenderDevice& device, Color clear) {
     items_.clear();
     size_t first = 0;
     const Rect canvas{0, 0, kCanvasWidth, kCanvasHeight};
+    const Rect window = device.WindowArea();
     session.VisitDrawOrder([&](GameObject* o, const Rect* clip, float alpha) {
         for (const auto& c : o->components()) {
             if (!c->Is(kGraphicKind) || !c->isActiveAndEnabled()) continue;
@@ -30,22 +31,26 @@ void Renderer::Draw(const Session& session, RenderDevice& device, Color clear) {
             if (c->Is(kImageKind) && static_cast<Image*>(g)->sprite().empty() && !clip && g->color().a * alpha >= 1 &&
                 bounds.x <= 0 && bounds.y <= 0 && bounds.x + bounds.w >= kCanvasWidth && bounds.y + bounds.h >= kCanvasHeight)
                 first = items_.size();
-            items_.push_back({g, clip != nullptr, clip ? *clip : Rect{}, alpha});
+            // Outside the canvas only what reaches the window's edges shows; a bar sliding off stays inside.
+            Rect area = canvas;
+            if (clip) {
+                area = *clip;
+            } else if (c->Is(kImageKind)) {
+                const Rect grown = ReachWindowEdges(bounds, window, g->reachWindowEdges);
+                if (grown.w > bounds.w || grown.h > bounds.h) area = window;
+            }
+            items_.push_back({g, area, alpha});
         }
     });
 
     device.BeginFrame(clear);
-    bool clipped = false;
-    Rect current;
-    device.SetClip(nullptr);
+    Rect current = canvas;
+    device.SetClip(&current);
     for (size_t i = first; i < items_.size(); ++i) {
         const Item& it = items_[i];
-        const bool same = it.clipped == clipped && (!clipped || (it.clip.x == current.x && it.clip.y == current.y &&
-                                                                 it.clip.w == current.w && it.clip.h == current.h));
-        if (!same) {
-            device.SetClip(it.clipped ? &it.clip : nullptr);
-            clipped = it.clipped;
+        if (it.clip.x != current.x || it.clip.y != current.y || it.clip.w != current.w || it.clip.h != current.h) {
             current = it.clip;
+            device.SetClip(&current);
         }
         it.graphic->Draw(device, it.alpha);
     }

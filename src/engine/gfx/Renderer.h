@@ -20,8 +20,7 @@ public:
 private:
     struct Item {
         Graphic* graphic;
-        bool clipped;
-        Rect clip;
+        Rect clip;  // canvas units; the canvas itself when nothing clips it
         float alpha;
     };
     std::vector<Item> items_;  // kept between frames for its capacity only

@@ -612,6 +612,12 @@ bool DrawUi(std::string_view kind, PixelImage& img) {
     } else if (kind == "bar") {
         img.FillRoundRect(0, 0, w, h, h * 0.3f, Color::Hex(0x120e16, 0.85f));
         img.StrokeRoundRect(0, 0, w, h, h * 0.3f, 2, Color::Hex(0xc9a24a, 0.6f));
+    } else if (kind == "bar_top" || kind == "bar_bottom") {
+        // A bar flush with the window's edge: square there, rounded on the inner side whatever its height.
+        const float rr = std::min(w * 0.06f, h * 0.35f);
+        const float y0 = kind == "bar_top" ? -rr * 2 : 0;
+        img.FillRoundRect(0, y0, w, h + rr * 2, rr, Color::Hex(0x120e16, 0.85f));
+        img.StrokeRoundRect(0, y0, w, h + rr * 2, rr, 2, Color::Hex(0xc9a24a, 0.6f));
     } else if (kind == "wheel") {
         float cx = w * 0.5f, cy = h * 0.5f, rr = std::min(w, h) * 0.4f;
         for (int i = 0; i < 12; ++i) {

@@ -75,7 +75,8 @@ void BuildStatsBar(GameSceneParts& parts, InGameMenu* menu) {
     // The top strip behind the bar; it stays put while the bar slides.
     eng::Image* top = ui::Picture(
         hud, "TopBgr",
-        {.centre = {180, kTopBarY}, .size = {360, kTopBarH + 14}, .sprite = "ui:bar", .tint = palette::hudBar});
+        {.centre = {180, kTopBarY}, .size = {360, kTopBarH + 14}, .sprite = "ui:bar_top", .tint = palette::hudBar});
+    top->reachWindowEdges = true;
     menu->topBgrImage = top->gameObject();
     menu->TopBgr = top;
 
@@ -211,7 +212,8 @@ void BuildBottomBar(GameSceneParts& parts, InGameMenu* menu) {
     GameObject* hud = parts.hud;
     GameObject* bar = ui::Node(hud, "GameInfoPanel", {.centre = {180, kBottomBarY}, .size = {360, kBottomBarH}});
     menu->BottomBgr =
-        ui::Picture(bar, "BottomBgr", {.centre = {180, kBottomBarY}, .size = {360, kBottomBarH}, .sprite = "ui:bar"});
+        ui::Picture(bar, "BottomBgr", {.centre = {180, kBottomBarY}, .size = {360, kBottomBarH}, .sprite = "ui:bar_bottom"});
+    menu->BottomBgr->reachWindowEdges = true;
     menu->characterIcon = ui::Node(bar, "HeroSpot", {.centre = {36, kBottomBarY - 2}, .size = {56, 56}});
     for (int i = 0; i < 4; ++i) {
         const float x = 92 + 50.0f * static_cast<float>(i);

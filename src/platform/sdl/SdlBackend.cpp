@@ -265,14 +265,9 @@ void SdlBackend::BeginFrame(Color clear) {
     drawCalls_ = 0;
     pixelsCovered_ = 0;
     SDL_RenderSetClipRect(renderer_, nullptr);
-    // The letterbox bars only exist when the output's shape differs from the canvas.
-    if (offX_ >= 0.5f || offY_ >= 0.5f) {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-    }
+    // Around the canvas the window shows what reaches its edges, on the clear colour.
     SDL_SetRenderDrawColor(renderer_, Byte(clear.r), Byte(clear.g), Byte(clear.b), 255);
-    SDL_FRect canvas = ToPixels({0, 0, kCanvasWidth, kCanvasHeight});
-    SDL_RenderFillRectF(renderer_, &canvas);
+    SDL_RenderClear(renderer_);
 }
 
 void SdlBackend::EndFrame() {
@@ -285,8 +280,9 @@ SDL_FRect SdlBackend::ToPixels(const Rect& r) const {
 }
 
 void SdlBackend::SetClip(const Rect* clip) {
-    // Nothing is ever drawn outside the canvas, whatever the window's shape.
-    Rect c = clip ? clip->Intersect({0, 0, kCanvasWidth, kCanvasHeight}) : Rect{0, 0, kCanvasWidth, kCanvasHeight};
+    // Nothing is ever drawn outside the window.
+    const Rect window = WindowArea();
+    Rect c = clip ? clip->Intersect(window) : window;
     SDL_FRect f = ToPixels(c);
     SDL_Rect px{static_cast<int>(std::floor(f.x)), static_cast<int>(std::floor(f.y)),
                 static_cast<int>(std::ceil(f.w)), static_cast<int>(std::ceil(f.h))};

@@ -62,6 +62,7 @@ public:
     Vec2 MeasureText(std::string_view utf8, float size, bool bold) override;
     void DrawText(std::string_view utf8, float size, bool bold, Vec2 topLeft, Color c, bool outline) override;
     float PixelsPerUnit() const override { return ppu_; }
+    Rect WindowArea() const override { return {-offX_ / ppu_, -offY_ / ppu_, outW_ / ppu_, outH_ / ppu_}; }
     // Where the canvas lies in the window, in window coordinates (those of mouse events; CSS
     // pixels in the browser).
     Rect CanvasInWindow() const {
