@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/gfx/Button.h"
 #include "engine/gfx/CharacterBody.h"
 #include "engine/gfx/Image.h"
 #include "engine/gfx/Text.h"
@@ -174,9 +175,12 @@ TEST_F(HudTest, LeavingThroughThePauseWindowDoesNotFinishTheDungeon) {
     EXPECT_TRUE(pause->menuWindow->isOpen());
     pause->PauseGameButton();
     EXPECT_TRUE(pause->leaveDungeonWindow->isOpen());
+    // Under the question the pause window shows no close button of its own.
+    EXPECT_FALSE(pause->menuWindow->closeButton->gameObject()->activeInHierarchy());
     pause->LeaveDungeonNo();  // staying closes only the question
     EXPECT_FALSE(pause->leaveDungeonWindow->isOpen());
     EXPECT_TRUE(pause->menuWindow->isOpen());
+    EXPECT_TRUE(pause->menuWindow->closeButton->gameObject()->activeInHierarchy());
 
     pause->PauseGameButton();
     pause->LeaveDungeonYes();

@@ -11,12 +11,17 @@ class Image;
 class Button : public TouchTarget {
 public:
     std::function<void()> onClick;
+    // A tap while it is not interactable (see disabledReason).
+    std::function<void()> onRefused;
     Image* targetGraphic = nullptr;  // greyed while not interactable
     void SetInteractable(bool value);
 
     void OnPointerDown() override;
     void OnPointerUp() override;
     void OnPointerClick() override;
+    void OnRefusedClick() override {
+        if (onRefused) onRefused();
+    }
 
 private:
     bool pressed_ = false;

@@ -16,7 +16,8 @@ class Input {
 public:
     void QueuePointer(PointerEvent ev) { queue_.push_back(ev); }
     void QueueBack() { backQueued_ = true; }
-    // True during the frame after the back key (Escape, Android back) was pressed.
+    // True during the frame after the back key (Escape, Android back) was pressed, unless it
+    // closed the top-most window: then the screen under it never sees it.
     bool backPressed() const { return backThisFrame_; }
     static bool GetBackKeyDown();
 

@@ -11,11 +11,17 @@ class TouchTarget : public Component {
 public:
     std::string id;  // stable id such as "menu.play", used by the driver and the tests
     bool interactable = true;
+    // The back key taps this one (a window's close button) while it would take a tap.
+    bool answersBack = false;
+    // Said by a tap while the target is not interactable; empty: such a tap is ignored.
+    std::string disabledReason;
 
     virtual void OnPointerDown() {}
     virtual void OnPointerUp() {}
     // Press and release on the same target.
     virtual void OnPointerClick() {}
+    // A tap on it while it is not interactable and has a reason.
+    virtual void OnRefusedClick() {}
 };
 
 // Takes the drags of presses that land on its object or anywhere below it. Once a press has

@@ -143,6 +143,7 @@ void Session::UnregisterComponent(Component* c) {
         ++componentHoles_;
     }
     if (pressed_ == c) pressed_ = nullptr;
+    if (refused_ == c) refused_ = nullptr;
     if (dragOwner_ == c) {
         dragOwner_ = nullptr;
         drag_ = nullptr;
@@ -171,6 +172,16 @@ void Session::Step() {
 
     input_.backThisFrame_ = input_.backQueued_;
     input_.backQueued_ = false;
+    if (input_.backThisFrame_) {
+        // The top-most window's close button answers the back key first.
+        TouchTarget* closer = nullptr;
+        for (const TargetAtCentre& t : TouchTargets())
+            if (t.takesTapAtCentre && t.target->answersBack && t.target->interactable) closer = t.target;
+        if (closer) {
+            input_.backThisFrame_ = false;
+            closer->OnPointerClick();
+        }
+    }
     while (!input_.queue_.empty()) {
         PointerEvent ev = input_.queue_.front();
         input_.queue_.pop_front();
@@ -401,6 +412,7 @@ void Session::DispatchPointer(const PointerEvent& ev) {
     }
     if (ev.kind == PointerEvent::Kind::Down) {
         pressed_ = (t && t->interactable) ? t : nullptr;
+        refused_ = (t && !t->interactable && !t->disabledReason.empty()) ? t : nullptr;
         if (pressed_) pressed_->OnPointerDown();
         dragOwner_ = nullptr;
         drag_ = nullptr;
@@ -422,6 +434,10 @@ void Session::DispatchPointer(const PointerEvent& ev) {
     dragging_ = false;
     TouchTarget* was = pressed_;
     pressed_ = nullptr;
+    TouchTarget* refused = refused_;
+    refused_ = nullptr;
+    if (refused && !dragged && refused == t && !refused->interactable && refused->isActiveAndEnabled())
+        refused->OnRefusedClick();
     if (!was) return;
     was->OnPointerUp();
     if (!dragged && was == t && was->interactable && was->isActiveAndEnabled()) was->OnPointerClick();

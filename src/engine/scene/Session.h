@@ -119,6 +119,7 @@ private:
     size_t componentHoles_ = 0;
     std::vector<GameObject*> destroyQueue_;
     TouchTarget* pressed_ = nullptr;
+    TouchTarget* refused_ = nullptr;  // pressed while not interactable, to say why on release
     // The drag handler over the current press, where it went down, where it was last, and whether
     // it has moved far enough to be a drag.
     Component* dragOwner_ = nullptr;

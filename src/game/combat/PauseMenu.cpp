@@ -3,6 +3,9 @@
 #include "game/dungeon/AreaManager.h"
 #include "game/ui/MenuWindow.h"
 
+#include "engine/gfx/Button.h"
+#include "engine/scene/GameObject.h"
+
 namespace korvun {
 
 void PauseMenu::Show(float _delay) {
@@ -13,8 +16,18 @@ void PauseMenu::Hide() {
     if (menuWindow) menuWindow->Hide(0);
 }
 
+namespace {
+// The question stands over the pause window; the pause window's own close button would peek out
+// behind the question's.
+void ShowPauseClose(MenuWindow* pause, bool shown) {
+    if (pause && pause->closeButton) pause->closeButton->gameObject()->SetActive(shown);
+}
+}  // namespace
+
 void PauseMenu::PauseGameButton() {
-    if (leaveDungeonWindow) leaveDungeonWindow->Show(0);
+    if (!leaveDungeonWindow) return;
+    ShowPauseClose(menuWindow, false);
+    leaveDungeonWindow->Show(0);
 }
 
 void PauseMenu::LeaveDungeonYes() {
@@ -27,6 +40,7 @@ void PauseMenu::LeaveDungeonYes() {
 
 void PauseMenu::LeaveDungeonNo() {
     if (leaveDungeonWindow) leaveDungeonWindow->Hide(0);
+    ShowPauseClose(menuWindow, true);
 }
 
 }  // namespace korvun

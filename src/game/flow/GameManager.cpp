@@ -1,6 +1,7 @@
 #include "game/flow/GameManager.h"
 
 #include "engine/input/Input.h"
+#include "engine/input/TouchTarget.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/scene/Session.h"
 #include "engine/time/Time.h"
@@ -37,7 +38,16 @@ void GameManager::Start() {
 }
 
 void GameManager::Update() {
-    if (eng::Input::GetBackKeyDown()) eng::Session::current()->Quit();
+    if (!eng::Input::GetBackKeyDown()) return;
+    // A window without a close button (the legal notice, a hint) keeps the game: only the bare
+    // main menu, whose PLAY would take a tap, quits.
+    const MainMenu* menu = MainMenu::instance;
+    if (!menu || !menu->isShown() || !menu->playButton) return;
+    for (const auto& t : eng::Session::current()->TouchTargets())
+        if (t.target->gameObject() == menu->playButton && t.takesTapAtCentre && t.target->interactable) {
+            eng::Session::current()->Quit();
+            return;
+        }
 }
 
 void GameManager::Init() {

@@ -280,10 +280,11 @@ void BuildPauseWindows(GameSceneParts& parts) {
     ui::Label(
         leave->content, "Text",
         {.centre = {180, 290}, .size = {250, 80}, .text = Localisation::Get("UI_leave_question"), .fontSize = 16});
-    ui::MakeButton(
+    eng::Button* stay = ui::MakeButton(
         leave->content, "leave.no",
         {.centre = {112, 374}, .size = {116, 48}, .text = Localisation::Get("UI_no"), .style = "dark", .fontSize = 18},
         [pauseMenu] { pauseMenu->LeaveDungeonNo(); });
+    stay->answersBack = true;
     ui::MakeButton(
         leave->content, "leave.yes",
         {.centre = {248, 374}, .size = {116, 48}, .text = Localisation::Get("UI_yes"), .style = "red", .fontSize = 18},

@@ -147,6 +147,7 @@ void BuildMenuTopRow(GameObject* root, MainMenu* menu, Options* options) {
                            menu->ToggleOptionsButton(true);
                            options->Hiding();
                        });
+    closeButton->answersBack = true;
     menu->OptionsCloseButton = Slider(closeButton->gameObject(), 100, 0);
 
     // The debug button waits for the file server's word.

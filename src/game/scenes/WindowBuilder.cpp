@@ -83,6 +83,7 @@ korvun::MenuWindow* MakeWindow(eng::GameObject* parentRoot, const std::string& i
                         .size = {kCloseSize, kCloseSize},
                         .style = "red"},
                        std::move(onClose));
+        close->answersBack = true;
         close->targetGraphic->SetSprite({"emoji:🔴"});
         if (eng::Text* label = ButtonLabel(close)) {
             label->SetText("X");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/gfx/Button.h"
 #include "engine/gfx/CharacterBody.h"
 #include "engine/gfx/Image.h"
 #include "engine/gfx/Text.h"
@@ -102,6 +103,8 @@ void MainMenu::HideItemsInDark() {
 
 void MainMenu::ToggleOptionsButton(bool _state) {
     _optionsShown = !_state;
+    // The panel is a window of its own: PLAY waits until it is closed.
+    if (eng::Button* play = playButton ? playButton->GetComponent<eng::Button>() : nullptr) play->SetInteractable(_state);
     if (MenuButtons) MenuButtons->Go(_state);
     if (OptionsButton) OptionsButton->Go(_state);
     if (OptionsCloseButton) OptionsCloseButton->Go(!_state);
