@@ -216,11 +216,18 @@ json Driver::State() {
 
 json Driver::Buttons() {
     json list = json::array();
+    json disabled = json::array();  // shown greyed, with the reason a tap on them gives
     for (const auto& [t, c, takesTap] : app_.session().TouchTargets()) {
-        if (!takesTap || !t->interactable || t->id.empty()) continue;
-        list.push_back({{"id", t->id}, {"text", TargetText(t)}, {"x", std::lround(c.x)}, {"y", std::lround(c.y)}});
+        if (!takesTap || t->id.empty()) continue;
+        json entry = {{"id", t->id}, {"text", TargetText(t)}, {"x", std::lround(c.x)}, {"y", std::lround(c.y)}};
+        if (t->interactable) {
+            list.push_back(std::move(entry));
+        } else if (!t->disabledReason.empty()) {
+            entry["reason"] = t->disabledReason;
+            disabled.push_back(std::move(entry));
+        }
     }
-    return {{"ok", true}, {"buttons", list}};
+    return {{"ok", true}, {"buttons", list}, {"disabled", disabled}};
 }
 
 json Driver::Tap(float x, float y) {

@@ -16,6 +16,7 @@
 #include "game/core/Globals.h"
 #include "game/dungeon/AreaManager.h"
 #include "game/scenes/GameSession.h"
+#include "game/scenes/Ui.h"
 #include "game/ui/MainMenu.h"
 #include "TestSupport.h"
 
@@ -99,7 +100,13 @@ TEST_F(GameOverTest, EachGemRevivalCostsTenMoreThanTheLast) {
     Globals::playerStats.gems[0] = 64;
     Die();
     EXPECT_EQ(over->gemsText->text(), "65 (<color=#F00>64</color>)");
+    // It looks off, names why on itself, and a tap on it says how many gems are missing.
+    EXPECT_LT(over->gemsReviveButton->targetGraphic->color().r, 0.6f);
+    EXPECT_EQ(over->gemsReviveButton->disabledReason, Localisation::Get("UI_revive_gems_short"));
+    EXPECT_EQ(korvun::ui::ButtonLabel(over->gemsReviveButton)->text(), Localisation::Get("UI_revive_gems_short"));
+    EXPECT_EQ(over->refusedText->text(), "");
     EXPECT_FALSE(Tap(over->gemsReviveButton));
+    EXPECT_EQ(over->refusedText->text(), "Short of gems by 1.");
     EXPECT_EQ(Gems(), 64);
     EXPECT_TRUE(over->shown());
     over->RevivePlayerForGems();  // even called directly, no revival on credit
@@ -130,6 +137,7 @@ TEST_F(GameOverTest, TheVideoLineOffersOneVideoRevivalPerDungeon) {
     Die();
     EXPECT_EQ(over->adText->text(), Localisation::Get("UI_revive_ads_used"));
     EXPECT_FALSE(Tap(over->adButton));
+    EXPECT_EQ(over->refusedText->text(), Localisation::Get("UI_revive_video_used_short"));
     EXPECT_EQ(player->reviveCount, 1);
 }
 

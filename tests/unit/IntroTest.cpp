@@ -117,6 +117,22 @@ TEST_F(IntroTest, SkipComesAfterTwoSecondsAndEndsTheIntroOnce) {
     EXPECT_EQ(game->session().GetScene(0), nullptr);  // handed over to the game scene
 }
 
+// While the intro fades out nothing on it still invites a tap.
+TEST_F(IntroTest, HintAndSoundButtonLeaveWithTheSkipButton) {
+    ASSERT_GE(StepUntil(game->session(), [&] { return intro->SkipButton->activeSelf(); }), 0);
+    eng::GameObject* hint = intro->IntroRoot->FindChild("Hint");
+    eng::GameObject* audio = intro->IntroRoot->FindChild("intro.audio");
+    ASSERT_NE(hint, nullptr);
+    ASSERT_NE(audio, nullptr);
+    EXPECT_TRUE(hint->activeInHierarchy());
+    EXPECT_TRUE(audio->activeInHierarchy());
+    Tap(intro->SkipButton->CanvasRect().Center());
+    game->Step();
+    EXPECT_TRUE(intro->IntroRoot->activeInHierarchy());  // still fading
+    EXPECT_FALSE(hint->activeInHierarchy());
+    EXPECT_FALSE(audio->activeInHierarchy());
+}
+
 TEST_F(IntroTest, TheAudioButtonSwitchesEffectsAndMusicTogether) {
     ASSERT_TRUE(Globals::playerStats.music);
     intro->TurnOnOffAudio();

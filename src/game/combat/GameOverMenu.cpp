@@ -3,10 +3,12 @@
 #include <string>
 
 #include "engine/gfx/Button.h"
+#include "engine/gfx/Image.h"
 #include "engine/gfx/Text.h"
 #include "engine/platform/Localisation.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
+#include "game/audio/SoundManager.h"
 #include "game/combat/Player.h"
 #include "game/flow/GameManager.h"
 #include "game/core/Globals.h"
@@ -14,6 +16,7 @@
 #include "game/core/ObjectLinks.h"
 #include "game/economy/RewardsManager.h"
 #include "game/ui/MenuWindow.h"
+#include "game/ui/Palette.h"
 
 namespace korvun {
 
@@ -28,14 +31,20 @@ int32_t GemsOwned() {
     return gems.empty() ? 0 : gems[0];
 }
 
-// A disabled choice greys its label with its picture.
-void SetInteractable(eng::Button* _button, bool _value) {
+// A disabled choice greys its label with its picture, drained of colour so that it reads as off
+// on any panel, and names its reason on the button; a tap on it says that reason aloud.
+void SetInteractable(eng::Button* _button, bool _value, const std::string& enabledText = {},
+                     const std::string& reason = {}) {
     if (!_button) return;
     _button->SetInteractable(_value);
+    _button->disabledReason = _value ? std::string() : reason;
+    if (_button->targetGraphic)
+        _button->targetGraphic->SetColor(_value ? palette::white : palette::disabledButton);
     if (eng::GameObject* l = _button->gameObject()->FindChild("Label"))
         if (auto* label = l->GetComponent<eng::Text>()) {
             const eng::Color c = label->color();
             label->SetColor({c.r, c.g, c.b, _value ? 1.0f : 0.5f});
+            if (!enabledText.empty()) label->SetText(_value || reason.empty() ? enabledText : reason);
         }
 }
 
@@ -49,6 +58,18 @@ void BlockInput(bool _block) {
 }
 
 }  // namespace
+
+void GameOverMenu::SayWhyDisabled(const eng::Button* choice) {
+    if (!choice || choice->interactable) return;
+    std::string why = choice->disabledReason;
+    if (choice == gemsReviveButton) {
+        why = eng::Localisation::Get("UI_revive_gems_need");
+        if (const size_t at = why.find("|N|"); at != std::string::npos)
+            why.replace(at, 3, Helpers::NumberToString(gemsNeededToRevive() - GemsOwned()));
+    }
+    if (refusedText) refusedText->SetText(why);
+    if (SoundManager::instance) SoundManager::instance->PlaySoundLocationLocked();
+}
 
 void GameOverMenu::TakeContentSize() {
     if (!contentRT) return;
@@ -71,7 +92,9 @@ void GameOverMenu::Show(float _delay) {
 
     const int32_t price = gemsNeededToRevive();
     const bool affordable = GemsOwned() >= price;
-    SetInteractable(gemsReviveButton, affordable);
+    if (refusedText) refusedText->SetText("");
+    SetInteractable(gemsReviveButton, affordable, eng::Localisation::Get("UI_revive_gems"),
+                    eng::Localisation::Get("UI_revive_gems_short"));
     if (gemsText) {
         std::string line = Helpers::NumberToString(price);
         line += " (<color=";
@@ -88,10 +111,12 @@ void GameOverMenu::Show(float _delay) {
         if (adButton) adButton->gameObject()->SetActive(true);
         const bool unused = player && player->reviveCount == 0;
         if (adText) adText->SetText(eng::Localisation::Get(unused ? "UI_revive_ads_OK" : "UI_revive_ads_used"));
-        SetInteractable(adButton, unused);
+        SetInteractable(adButton, unused, eng::Localisation::Get("UI_revive_video"),
+                        eng::Localisation::Get("UI_revive_video_used_short"));
     } else {
         if (adText) adText->SetText(eng::Localisation::Get("UI_revive_ads_error"));
-        SetInteractable(adButton, false);
+        SetInteractable(adButton, false, eng::Localisation::Get("UI_revive_video"),
+                        eng::Localisation::Get("UI_revive_video_none_short"));
     }
 
     if (contentRT && contentSize.x > 0 && contentSize.y > 0) contentRT->SetSize(contentSize);

@@ -24,6 +24,7 @@ public:
     // Scene links.
     eng::Text* adText = nullptr;
     eng::Text* gemsText = nullptr;
+    eng::Text* refusedText = nullptr;  // why a disabled choice took no tap, after one
     eng::Button* adButton = nullptr;
     eng::Button* mainMenuButton = nullptr;
     eng::Button* gemsReviveButton = nullptr;
@@ -32,6 +33,8 @@ public:
     MenuWindow* menuWindow = nullptr;
     eng::Vec2 contentSize;
     eng::Vec2 contentDefaultSize;
+    // Says the tapped disabled choice's reason, with the refusing sound.
+    void SayWhyDisabled(const eng::Button* choice);
     // Whether a rewarded video is ready; the advert gateway is asked when unset.
     std::function<bool()> videoReady;
 

@@ -106,6 +106,10 @@ void BuildGameOverWindow(GameObject* root, GameOverMenu* over) {
                                              .style = "gold",
                                              .fontSize = 17},
                                             [over] { over->RevivePlayerForGems(); });
+    over->refusedText = ui::Label(panel, "RefusedText",
+                                  {.centre = {180, 484}, .size = {280, 20}, .fontSize = 13, .color = palette::refusedText});
+    for (eng::Button* b : {over->adButton, over->gemsReviveButton})
+        b->onRefused = [over, b] { over->SayWhyDisabled(b); };
 
     over->mainMenuButton = ui::MakeButton(panel, "gameover.giveup",
                                           {.centre = {180, 520},

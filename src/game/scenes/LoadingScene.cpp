@@ -181,12 +181,12 @@ void BuildIntro(GameObject* root, Intro* intro) {
     hurryButton->SetInteractable(false);
     intro->AllScreenButton = hurryButton;
 
-    ui::Label(introRoot, "Hint",
+    intro->HurryHint = ui::Label(introRoot, "Hint",
               {.centre = {180, 560},
                .size = {300, 22},
                .text = Localisation::Get("UI_intro_hint"),
                .fontSize = 14,
-               .color = palette::noteText.WithAlpha(0.8f)});
+               .color = palette::noteText.WithAlpha(0.8f)})->gameObject();
 
     eng::Button* skip = ui::MakeButton(introRoot, "intro.skip",
                                        {.centre = {292, 604},
@@ -201,6 +201,7 @@ void BuildIntro(GameObject* root, Intro* intro) {
     eng::Button* audio =
         ui::MakeButton(introRoot, "intro.audio", {.centre = {40, 604}, .size = {48, 44}, .style = "dark"},
                        [intro] { intro->TurnOnOffAudio(); });
+    intro->AudioButton = audio->gameObject();
     intro->IntroMusicIcon =
         ui::Picture(audio->gameObject(), "Icon", {.centre = {40, 604}, .size = {28, 28}, .sprite = "emoji:🔊"});
     intro->IntroMusicOn = {"emoji:🔊"};

@@ -140,6 +140,8 @@ void Intro::FinishIntro() {
     StopSequence(skipTimer_);
     sequence_ = skipTimer_ = 0;
     if (SkipButton) SkipButton->SetActive(false);
+    if (HurryHint) HurryHint->SetActive(false);
+    if (AudioButton) AudioButton->SetActive(false);
     if (AllScreenButton) AllScreenButton->SetInteractable(false);
     LoadSave::SetInt("IntroPlayed", 1);
     if (faderStart && faderStart->fader) faderStart->fader->raycastTarget = true;

@@ -28,6 +28,9 @@ public:
     Fader* faderStart = nullptr;
     eng::GameObject* IntroRoot = nullptr;
     eng::GameObject* SkipButton = nullptr;
+    // Leave with the skip button when the intro fades out.
+    eng::GameObject* HurryHint = nullptr;
+    eng::GameObject* AudioButton = nullptr;
     eng::Button* AllScreenButton = nullptr;
     eng::GameObject* ScreenImage = nullptr;
     eng::GameObject* ScreenSynbolsImage = nullptr;
