@@ -2,6 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/TouchTarget.h"
+#include "engine/scene/GameObject.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/scene/Session.h"
 #include "engine/time/Time.h"
@@ -39,15 +40,18 @@ void GameManager::Start() {
 
 void GameManager::Update() {
     if (!eng::Input::GetBackKeyDown()) return;
-    // A window without a close button (the legal notice, a hint) keeps the game: only the bare
-    // main menu, whose PLAY would take a tap, quits.
+    // A window without a close button (the legal notice) keeps the game: only the bare main
+    // menu, whose own buttons would take a tap, quits.
     const MainMenu* menu = MainMenu::instance;
-    if (!menu || !menu->isShown() || !menu->playButton) return;
-    for (const auto& t : eng::Session::current()->TouchTargets())
-        if (t.target->gameObject() == menu->playButton && t.takesTapAtCentre && t.target->interactable) {
-            eng::Session::current()->Quit();
-            return;
-        }
+    if (!menu || !menu->isShown() || !menu->root) return;
+    for (const auto& t : eng::Session::current()->TouchTargets()) {
+        if (!t.takesTapAtCentre || !t.target->interactable) continue;
+        for (const eng::GameObject* o = t.target->gameObject(); o; o = o->parent())
+            if (o == menu->root) {
+                eng::Session::current()->Quit();
+                return;
+            }
+    }
 }
 
 void GameManager::Init() {
