@@ -200,12 +200,22 @@ json Driver::State() {
         {"PickedKeys", Globals::PickedKeys.size()},
         {"LocationInfoAlreadyShown", Globals::LocationInfoAlreadyShown},
     };
+    // Texts too large for their boxes even drawn at their smallest: each should be none.
+    json overflowing = json::array();
+    app_.session().VisitDrawOrder([&](eng::GameObject* o, const eng::Rect*, float alpha) {
+        if (alpha <= 0.001f) return;
+        for (const auto& c : o->components())
+            if (auto* t = dynamic_cast<eng::Text*>(c.get()); t && t->isActiveAndEnabled() && !t->text().empty() &&
+                                                              !t->FitIn(app_.backend()).fits)
+                overflowing.push_back({{"name", o->name}, {"text", t->text()}});
+    });
     return {{"ok", true},
             {"time", eng::Time::unscaledTime},
             {"frame", eng::Time::frameCount},
             {"clock", eng::Clock::Now().ToIso8601()},
             {"seed", app_.game().seed()},
             {"windows", windows},
+            {"overflowingTexts", overflowing},
             {"tutorialStep", hint ? json(Tutorial::instance->TutorialIndex) : json(nullptr)},
             {"globals", globals},
             {"dungeon", DungeonJson()},

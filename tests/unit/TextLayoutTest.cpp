@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/gfx/Text.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Session.h"
 
 namespace {
 
@@ -49,6 +52,55 @@ TEST(TextLayoutTest, WrapsAtWordsAndKeepsLineBreaks) {
 TEST(TextLayoutTest, MalformedTagsStayTextAndStrayClosersAreDropped) {
     EXPECT_EQ(eng::TextLayout::StripTags("<color=#zzz>x</color></color>y"), "<color=#zzz>xy");
     EXPECT_EQ(eng::TextLayout::StripTags("<color=#abc>gold</color> 5"), "gold 5");
+}
+
+}  // namespace
+
+namespace {
+
+// A label in a fixed box is drawn smaller until it fits, wrapped or on one line, and says when
+// even its smallest size does not.
+TEST(TextFitTest, TooLargeTextShrinksToItsBox) {
+    struct Case {
+        const char* what;
+        std::string text;
+        eng::Vec2 box;
+        bool wrap;
+        float size;  // drawn at
+        size_t lines;
+        bool fits;
+    };
+    constexpr float kFourSteps = 20 * 0.9f * 0.9f * 0.9f * 0.9f;
+    const Case cases[] = {
+        {"fits as it is", "short", {100, 30}, false, 20, 1, true},
+        // 33 characters half a size wide: 330 at 20, and 216.5 at 0.9^4 of it, the first to fit.
+        {"one long line", "Find the guardian of the dungeon!", {210, 32}, false, kFourSteps, 1, true},
+        // Wrapped, the two lines stay too tall for the box down to the same size.
+        {"wrapped, then too tall", "Find the guardian of the dungeon!", {210, 32}, true, kFourSteps, 1, true},
+        {"two lines in a box for two", "Find the guardian of the dungeon!", {210, 50}, true, 20, 2, true},
+        {"not even at half size", "Findtheguardianofthedungeon", {60, 32}, false, 0, 1, false},
+    };
+    FixedDevice d;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::Session session;
+        session.RegisterScene(0, "Test", [](eng::Scene&) {});
+        eng::GameObject* o = session.LoadScene(0)->CreateRoot("label");
+        o->SetSize(c.box);
+        auto* t = o->AddComponent<eng::Text>();
+        t->fontSize = 20;
+        t->wrap = c.wrap;
+        t->SetText(c.text);
+        const eng::Text::Fit fit = t->FitIn(d);
+        EXPECT_EQ(fit.fits, c.fits);
+        EXPECT_EQ(fit.lines.size(), c.lines);
+        if (!c.fits) {
+            EXPECT_GE(fit.size, 10 - 0.01f);  // never below half its size
+            continue;
+        }
+        EXPECT_NEAR(fit.size, c.size, 0.01f);
+        for (const auto& line : fit.lines) EXPECT_LE(line.width, c.box.x * 1.04f + 0.5f);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/gfx/Text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -149,16 +150,41 @@ std::vector<TextLine> TextLayout::Layout(RenderDevice& device, const std::string
     return lines;
 }
 
+Text::Fit Text::FitIn(RenderDevice& device, float groupAlpha) const {
+    Color base = color_;
+    base.a *= groupAlpha;
+    const GameObject* o = gameObject();
+    const float full = fontSize * std::fabs(o->lossyScale().y);
+    const Rect r = o->CanvasRect();
+    // As in the layout: whole-pixel font sizes may come out a little wider than measured.
+    auto fits = [&](const std::vector<TextLine>& lines, float size) {
+        for (const TextLine& line : lines)
+            if (line.width > r.w * 1.04f + 0.5f) return false;
+        return r.h <= 0 || size * lineSpacing * static_cast<float>(lines.size()) <= r.h + 0.5f;
+    };
+    Fit fit{full, TextLayout::Layout(device, text_, full, bold, base, r.w, wrap), true};
+    if (text_.empty() || fits(fit.lines, fit.size)) return fit;
+    // Smaller in steps of a tenth until it fits; the smallest allowed size when nothing does.
+    const float smallest = full * std::clamp(minShrink, 0.1f, 1.0f);
+    for (float size = full * 0.9f; size >= smallest - 0.01f; size *= 0.9f) {
+        fit.size = size;
+        fit.lines = TextLayout::Layout(device, text_, size, bold, base, r.w, wrap);
+        if (fits(fit.lines, size)) return fit;
+    }
+    fit.fits = false;
+    return fit;
+}
+
 void Text::Draw(RenderDevice& device, float groupAlpha) {
     if (text_.empty()) return;
     Color base = color_;
     base.a *= groupAlpha;
     if (base.a <= 0.001f) return;
     const GameObject* o = gameObject();
-    Vec2 scale = o->lossyScale();
-    float size = fontSize * std::fabs(scale.y);
     Rect r = o->CanvasRect();
-    auto lines = TextLayout::Layout(device, text_, size, bold, base, r.w, wrap);
+    Fit fit = FitIn(device, groupAlpha);
+    const float size = fit.size;
+    const std::vector<TextLine>& lines = fit.lines;
     float lineH = size * lineSpacing;
     float total = lineH * static_cast<float>(lines.size());
     float y = r.y;

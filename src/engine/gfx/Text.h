@@ -39,6 +39,18 @@ public:
     HAlign halign = HAlign::Center;
     VAlign valign = VAlign::Middle;
     float lineSpacing = 1.15f;
+    // A text too large for its box is drawn smaller, down to this share of its size, so that it
+    // never runs past the box: wider than it, or taller where the box has a height.
+    float minShrink = 0.5f;
+
+    // The size the text is drawn at (canvas units, scale included), its lines, and whether
+    // they fit the box even at the smallest size allowed.
+    struct Fit {
+        float size = 0;
+        std::vector<TextLine> lines;
+        bool fits = true;
+    };
+    Fit FitIn(RenderDevice& device, float groupAlpha = 1) const;
 
     void Draw(RenderDevice& device, float groupAlpha) override;
 

@@ -146,11 +146,12 @@ void BuildBannerAndMessages(GameSceneParts& parts, InGameMenu* menu) {
 
     // The banner moves in its anchor's space: in from the left, out to the right.
     GameObject* anchor = ui::Node(hud, "FloorBannerAnchor", {.centre = {180, kBannerY}, .size = {10, 10}});
-    GameObject* banner = ui::Node(anchor, "FloorBanner", {.centre = {180, kBannerY}, .size = {220, 38}});
-    eng::Image* back = ui::Picture(banner, "Back", {.centre = {180, kBannerY}, .size = {220, 38}, .sprite = "ui:bar"});
+    // Wide enough for the longest floor line at a readable size; a longer one shrinks to fit.
+    GameObject* banner = ui::Node(anchor, "FloorBanner", {.centre = {180, kBannerY}, .size = {320, 40}});
+    eng::Image* back = ui::Picture(banner, "Back", {.centre = {180, kBannerY}, .size = {320, 40}, .sprite = "ui:bar"});
     eng::Text* label = ui::Label(
         banner, "Text",
-        {.centre = {180, kBannerY}, .size = {210, 32}, .fontSize = 20, .color = palette::title, .bold = true});
+        {.centre = {180, kBannerY}, .size = {304, 34}, .fontSize = 20, .color = palette::title, .bold = true});
     label->outline = true;
     label->wrap = false;
     auto* fade = banner->AddComponent<FadeScaleMove>();
