@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@
 #include "game/flow/GameManager.h"
 #include "game/core/Globals.h"
 #include "game/core/ObjectLinks.h"
+#include "game/ui/StatText.h"
 #include "game/dungeon/Area.h"
 #include "game/dungeon/AreaManager.h"
 #include "game/persistence/LoadSave.h"
@@ -165,6 +167,30 @@ TEST_F(HudTest, TheFloorBannerAsksForTheBossOnTheLastFloorOfAnUnfinishedDungeon)
     ASSERT_GE(StepUntil(session(), [&] { return !banner->activeSelf(); }, 120), 0);
     EXPECT_FLOAT_EQ(banner->localPosition().x, 50);
     EXPECT_NEAR(Now() - start, 0.3 + 1.0 + 0.3, 3.0 / 60);
+}
+
+// Hit points and their maximum swell when they change, each away from the "/" between them.
+TEST_F(HudTest, PulsingHitPointsNeverCoverTheSlash) {
+    Enter();
+    const auto& hp = korvun::ObjectLinks::instance->HPIconsText;
+    ASSERT_GE(hp.size(), 2u);
+    const eng::GameObject* slash = hp[0]->gameObject()->parent()->FindChild("HPSlash");
+    ASSERT_NE(slash, nullptr);
+    const eng::Rect s = slash->CanvasRect();
+    const float rest = hp[0]->gameObject()->CanvasRect().x;
+    hp[0]->SetAnimatedText("44", true);
+    hp[1]->SetAnimatedText("45", true);
+    float widest = 0;
+    for (int i = 0; i < 20; ++i) {
+        session().Step();
+        const eng::Rect now = hp[0]->gameObject()->CanvasRect(), max = hp[1]->gameObject()->CanvasRect();
+        widest = std::max(widest, now.w);
+        EXPECT_LE(now.x + now.w, s.x + 0.01f) << i;          // ends before the slash's box
+        EXPECT_GE(max.x, s.x + s.w * 0.5f + 1) << i;         // starts after the slash itself
+    }
+    EXPECT_GT(widest, hp[0]->gameObject()->size().x * 1.1f);  // it did swell
+    EXPECT_FALSE(hp[0]->pulsing());
+    EXPECT_FLOAT_EQ(hp[0]->gameObject()->CanvasRect().x, rest);  // and came back to its place
 }
 
 TEST_F(HudTest, LeavingThroughThePauseWindowDoesNotFinishTheDungeon) {

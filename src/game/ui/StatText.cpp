@@ -15,13 +15,22 @@ void StatText::SetAnimatedText(const std::string& _text, bool _animate) {
     if (!_animate) return;
     if (anim) anim->Play();
     if (punchScale > 1 && text) {
+        if (!punching_) restX_ = text->gameObject()->localPosition().x;
         punching_ = true;
         punchT_ = 0;
     }
 }
 
 void StatText::SetScale(float s) {
-    if (text) text->gameObject()->SetLocalScale({s, s, 1});
+    if (!text) return;
+    eng::GameObject* o = text->gameObject();
+    o->SetLocalScale({s, s, 1});
+    // A number aligned to one side swells away from that side, so it never runs over what sits
+    // beside it (the "/" between hit points and their maximum).
+    const float grow = (s - 1) * o->size().x * 0.5f;
+    const float shift = text->halign == eng::HAlign::Right ? -grow : text->halign == eng::HAlign::Left ? grow : 0;
+    const eng::Vec3 p = o->localPosition();
+    o->SetLocalPosition({restX_ + shift, p.y, p.z});
 }
 
 void StatText::Update() {

@@ -30,6 +30,7 @@ private:
     void SetScale(float s);
     bool punching_ = false;
     float punchT_ = 0;
+    float restX_ = 0;  // the label's own x while no pulse moves it
 };
 
 }  // namespace korvun
