@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/gfx/Button.h"
+#include "engine/gfx/Graphic.h"
 #include "engine/gfx/Image.h"
 #include "engine/gfx/Text.h"
 #include "engine/platform/Localisation.h"
@@ -121,6 +122,34 @@ TEST_F(StoryTest, MaxStoryEntriesEndsTheStoryOnItsLastAllowedPage) {
     EXPECT_EQ(story->Text->text(), "Three");
     EXPECT_EQ(story->index, 2);
     EXPECT_EQ(calls, 0);
+}
+
+// While the window rolls open or shut nothing of the page shows: no title out of place, no empty
+// picture frame, no rule left over.
+TEST_F(StoryTest, ThePageShowsOnlyWhileTheWindowIsUnrolled) {
+    Pages({{"Story_2_7_1", "One"}});
+    const eng::GameObject* page = story->Title->gameObject()->parent();
+    auto drawn = [page] {
+        std::vector<eng::Graphic*> graphics;
+        page->GetComponentsInChildren(graphics, false);
+        int n = 0;
+        for (const eng::Graphic* g : graphics) n += g->isActiveAndEnabled() && g->color().a > 0;
+        return n;
+    };
+    Open();
+    int rolling = 0;
+    for (; !story->CloseButton->activeSelf() && rolling < 120; ++rolling) {
+        EXPECT_EQ(drawn(), 0) << "frame " << rolling;
+        game->Step();
+    }
+    EXPECT_GT(rolling, 10);
+    EXPECT_GT(drawn(), 3);  // unrolled: title, rules, picture, text
+    Run(1.5f);
+    story->Close();
+    for (int i = 0; i < 90; ++i) {
+        EXPECT_EQ(drawn(), 0) << "closing frame " << i;
+        game->Step();
+    }
 }
 
 TEST_F(StoryTest, ATapPastTheLastWrittenPageClosesAndPaysOnlyOnceRolledIn) {

@@ -52,6 +52,7 @@ void BuildStory(GameSceneParts& parts) {
 
     // The page lives on the background, so it comes and goes with the roll.
     GameObject* page = ui::Node(bgr, "Page", {.centre = {180, 320}, .size = {kWidth, kHeight}});
+    story->Page = page;
     story->WindowButton = [&] {
         GameObject* cover = ui::Node(page, "story.next", {.centre = {180, 320}, .size = {kWidth, kHeight}});
         auto* hit = cover->AddComponent<eng::Image>();

@@ -43,6 +43,8 @@ void StoryUI::SetWindowButton(bool interactable) {
 }
 
 void StoryUI::SetPageVisible(bool visible) {
+    // The whole page, rules and glow included: while the window rolls it would show squeezed.
+    if (Page) Page->SetActive(visible);
     if (Image) Image->SetEnabled(visible);
     if (Text) Text->SetEnabled(visible);
     if (PageIndicator) PageIndicator->SetEnabled(visible);
@@ -66,6 +68,7 @@ void StoryUI::Show(LocationDef* _locationDef, Treasure* _treasure, const OnStory
     }
     shown_ = true;
     closing_ = false;
+    SetPageVisible(false);
     if (Title) Title->SetText(locationDef->name);
     pages_ = WrittenPages();
     if (fader) fader->SetActive(true);
@@ -92,6 +95,7 @@ void StoryUI::Refresh() {
         picture = Globals::actualMenuArea->area->stairsDownLocked;
     if (Image) Image->SetSprite(picture);
     SetPageVisible(true);
+    if (Image && picture.empty()) Image->SetEnabled(false);  // no picture is no white square
     if (Text) Text->SetText(LocalisedText);
     if (PageIndicator) PageIndicator->SetText(std::to_string(index + 1) + " / " + std::to_string(std::max(pages_, index + 1)));
     if (TapHint)

@@ -32,6 +32,7 @@ public:
     MenuWindowRollout* ShowStoryWindow = nullptr;
     eng::GameObject* ContentRT = nullptr;  // holds the text
     eng::GameObject* CloseButton = nullptr;
+    eng::GameObject* Page = nullptr;  // everything on the page: shown only while the window is unrolled
     int MaxStoryEntries = 1;
     int index = 0;
     OnStoryFinished callback;
