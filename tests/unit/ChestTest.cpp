@@ -5,11 +5,14 @@
 #include <string>
 
 #include "engine/gfx/Button.h"
+#include "engine/gfx/Image.h"
+#include "engine/gfx/Text.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DateTime.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Session.h"
 #include "game/anim/FadeScaleMove.h"
+#include "game/combat/InGameMenu.h"
 #include "game/core/Globals.h"
 #include "game/dungeon/Area.h"
 #include "game/dungeon/AreaManager.h"
@@ -236,6 +239,38 @@ TEST_F(ChestTest, CountsLoadWithTheCatalogueLengthsAndAnEmptyCatalogueGivesNoCou
     tm->gems = gems;
     EXPECT_EQ(TreasureManager::FindTreasureByIndex(tm->gems, 4), game->areas().treasures->Find("gem4"));
     EXPECT_EQ(TreasureManager::FindTreasureByIndex(tm->gems, 9), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The hint sits clear of the bottom bar, and each reward card rises opaque over the open chest.
+TEST_F(ChestTest, TheHintClearsTheBottomBarAndTheRisingCardHidesTheChest) {
+    Globals::playerStats.equipmentLevels[2] = 1;
+    OpenDungeonChest();
+    ASSERT_TRUE(tm->hintText->gameObject()->activeInHierarchy());
+    const eng::Rect hint = tm->hintText->gameObject()->CanvasRect();
+    const eng::Rect bar = korvun::InGameMenu::instance->BottomBgr->gameObject()->CanvasRect();
+    EXPECT_LE(hint.y + hint.h, bar.y);
+
+    Tap();  // the first reward rises
+    eng::GameObject* card = tm->chestContent->controlGO;
+    auto* back = card->FindChild("Back")->GetComponent<eng::Image>();
+    int rising = 0;
+    for (; tm->chestContent->enabled() && rising < 120; ++rising) {
+        EXPECT_GE(back->color().a, 1.0f) << "frame " << rising;
+        game->Step();
+    }
+    EXPECT_GT(rising, 5);
+    // Drawn after the chest: a child of the same anchor that comes later.
+    const auto& siblings = card->parent()->children();
+    size_t chestAt = 0, cardAt = 0;
+    for (size_t i = 0; i < siblings.size(); ++i) {
+        if (siblings[i].get() == tm->chestRT) chestAt = i;
+        if (siblings[i].get() == card) cardAt = i;
+    }
+    EXPECT_GT(cardAt, chestAt);
 }
 
 }  // namespace

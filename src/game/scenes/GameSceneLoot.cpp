@@ -238,8 +238,7 @@ void BuildChestScreen(GameSceneParts& parts, TreasureManager* tm) {
 
     // The reward panel rises out of the chest to (0, 150) above it.
     GameObject* content = ui::Node(anchor, "ChestContent", {.centre = {180, kChestY}, .size = {170, 150}});
-    eng::Image* contentBack =
-        ui::Picture(content, "Back", {.centre = {180, kChestY}, .size = {170, 150}, .sprite = "ui:panel"});
+    ui::Picture(content, "Back", {.centre = {180, kChestY}, .size = {170, 150}, .sprite = "ui:panel"});
     eng::Image* glow =
         ui::Picture(content, "Glow", {.centre = {180, kChestY - 18}, .size = {150, 150}, .sprite = "ui:glow"});
     tm->rewardImage =
@@ -263,7 +262,8 @@ void BuildChestScreen(GameSceneParts& parts, TreasureManager* tm) {
     rise->controlGO = content;
     rise->duration = 0.35f;
     rise->scaleCurve = eng::CurveLibrary::Get("windowPop");
-    rise->fadedImages = {contentBack, glow, tm->rewardImage};
+    // The card's own panel stays opaque as it pops up, so the open chest never shows through it.
+    rise->fadedImages = {glow, tm->rewardImage};
     tm->chestContent = rise;
     content->SetActive(false);
 
@@ -284,9 +284,10 @@ void BuildChestScreen(GameSceneParts& parts, TreasureManager* tm) {
     tm->equipmentRewardEffect = bannerPop;
     banner->SetActive(false);
 
+    // Between the chest and the bottom bar, clear of both.
     tm->hintText = ui::Label(stage, "Hint",
-                             {.centre = {180, 604},
-                              .size = {320, 30},
+                             {.centre = {180, 556},
+                              .size = {320, 28},
                               .text = eng::Localisation::Get("UI_chest_tap_open"),
                               .fontSize = 18,
                               .color = palette::itemNameText,
