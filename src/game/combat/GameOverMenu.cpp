@@ -1,5 +1,6 @@
 #include "game/combat/GameOverMenu.h"
 
+#include <map>
 #include <string>
 
 #include "engine/gfx/Button.h"
@@ -33,8 +34,8 @@ int32_t GemsOwned() {
 
 // A disabled choice greys its label with its picture, drained of colour so that it reads as off
 // on any panel, and names its reason on the button; a tap on it says that reason aloud.
-void SetInteractable(eng::Button* _button, bool _value, const std::string& enabledText = {},
-                     const std::string& reason = {}) {
+void SetInteractable(std::map<const eng::Text*, eng::Color>& enabledColours, eng::Button* _button, bool _value,
+                     const std::string& enabledText = {}, const std::string& reason = {}) {
     if (!_button) return;
     _button->SetInteractable(_value);
     _button->disabledReason = _value ? std::string() : reason;
@@ -42,8 +43,10 @@ void SetInteractable(eng::Button* _button, bool _value, const std::string& enabl
         _button->targetGraphic->SetColor(_value ? palette::white : palette::disabledButton);
     if (eng::GameObject* l = _button->gameObject()->FindChild("Label"))
         if (auto* label = l->GetComponent<eng::Text>()) {
-            const eng::Color c = label->color();
-            label->SetColor({c.r, c.g, c.b, _value ? 1.0f : 0.5f});
+            // Light on the drained picture whatever the style's own text colour.
+            auto [at, first] = enabledColours.try_emplace(label, label->color());
+            (void)first;
+            label->SetColor(_value ? at->second : palette::disabledText);
             if (!enabledText.empty()) label->SetText(_value || reason.empty() ? enabledText : reason);
         }
 }
@@ -93,7 +96,7 @@ void GameOverMenu::Show(float _delay) {
     const int32_t price = gemsNeededToRevive();
     const bool affordable = GemsOwned() >= price;
     if (refusedText) refusedText->SetText("");
-    SetInteractable(gemsReviveButton, affordable, eng::Localisation::Get("UI_revive_gems"),
+    SetInteractable(labelColours_, gemsReviveButton, affordable, eng::Localisation::Get("UI_revive_gems"),
                     eng::Localisation::Get("UI_revive_gems_short"));
     if (gemsText) {
         std::string line = Helpers::NumberToString(price);
@@ -111,16 +114,16 @@ void GameOverMenu::Show(float _delay) {
         if (adButton) adButton->gameObject()->SetActive(true);
         const bool unused = player && player->reviveCount == 0;
         if (adText) adText->SetText(eng::Localisation::Get(unused ? "UI_revive_ads_OK" : "UI_revive_ads_used"));
-        SetInteractable(adButton, unused, eng::Localisation::Get("UI_revive_video"),
+        SetInteractable(labelColours_, adButton, unused, eng::Localisation::Get("UI_revive_video"),
                         eng::Localisation::Get("UI_revive_video_used_short"));
     } else {
         if (adText) adText->SetText(eng::Localisation::Get("UI_revive_ads_error"));
-        SetInteractable(adButton, false, eng::Localisation::Get("UI_revive_video"),
+        SetInteractable(labelColours_, adButton, false, eng::Localisation::Get("UI_revive_video"),
                         eng::Localisation::Get("UI_revive_video_none_short"));
     }
 
     if (contentRT && contentSize.x > 0 && contentSize.y > 0) contentRT->SetSize(contentSize);
-    SetInteractable(mainMenuButton, true);
+    SetInteractable(labelColours_, mainMenuButton, true);
     if (menuWindow) menuWindow->Show(_delay);
 
     if (unblockSeq_) StopSequence(unblockSeq_);
@@ -171,8 +174,8 @@ void GameOverMenu::ReturnToMainMenu() {
 }
 
 void GameOverMenu::Hide() {
-    SetInteractable(adButton, false);
-    SetInteractable(mainMenuButton, false);
+    SetInteractable(labelColours_, adButton, false);
+    SetInteractable(labelColours_, mainMenuButton, false);
     if (fader) fader->SetActive(false);
     if (menuWindow) menuWindow->Hide(0);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
@@ -61,6 +62,7 @@ private:
     eng::Sequence UnblockInputLater();
     int32_t _gemsNeededToRevive = 35;
     uint64_t unblockSeq_ = 0;
+    std::map<const eng::Text*, eng::Color> labelColours_;  // each choice's label as enabled
 };
 
 }  // namespace korvun

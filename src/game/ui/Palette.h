@@ -8,6 +8,7 @@ namespace korvun::palette {
 using eng::Color;
 
 inline constexpr Color white{1, 1, 1, 1};
+inline constexpr Color disabledText{0.82f, 0.82f, 0.86f, 0.85f};
 inline constexpr Color refusedText{1.0f, 0.55f, 0.5f, 1};
 inline constexpr Color disabledButton{0.42f, 0.42f, 0.46f, 0.7f};  // a choice that cannot be taken now
 inline constexpr Color black{0, 0, 0, 1};
