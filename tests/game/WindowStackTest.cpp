@@ -5,6 +5,9 @@
 
 #include "DrivenGame.h"
 #include "TestSupport.h"
+#include "engine/scene/GameObject.h"
+#include "game/ui/MainMenu.h"
+#include "game/ui/Tutorial.h"
 
 namespace {
 
@@ -91,6 +94,31 @@ TEST(WindowStackTest, BackClosesTheTopWindowFirstAndQuitsOnlyTheBareMenu) {
     p.Do("advance 2");
     EXPECT_EQ(p.Do("state")["windows"], json::array({"mainMenu"}));
     EXPECT_TRUE(p.Back());
+}
+
+// The first hint points at PLAY without hiding the hero's card (level, strength, hit points),
+// and stays on the canvas.
+TEST(WindowStackTest, TheFirstHintLeavesTheHeroCardInSight) {
+    TempDir dir;
+    {
+        testing_support::DrivenGame setup(dir.path(), 1);
+        setup.Do("store-set-int IntroPlayed 1");
+    }
+    testing_support::DrivenGame p(dir.path(), 7);
+    p.Do("advance 6");
+    p.Do("tap legal.accept");
+    p.Do("advance 2");
+    ASSERT_TRUE(p.HasWindow("tutorial"));
+    const eng::GameObject* bubble = korvun::Tutorial::instance->Dialog->FindChild("Bubble");
+    ASSERT_NE(bubble, nullptr);
+    const eng::Rect b = bubble->CanvasRect();
+    const eng::GameObject* card = korvun::MainMenu::instance->root->FindChild("HeroPanel");
+    ASSERT_NE(card, nullptr);
+    const eng::Rect c = card->CanvasRect();
+    const eng::Rect overlap = b.Intersect(c);
+    EXPECT_EQ(overlap.w * overlap.h, 0) << "bubble " << b.y << ".." << b.y + b.h << ", card " << c.y << ".." << c.y + c.h;
+    EXPECT_GE(b.y, 0);
+    EXPECT_LE(b.y + b.h, 640);
 }
 
 }  // namespace

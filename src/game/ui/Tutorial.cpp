@@ -38,7 +38,8 @@ std::string Tutorial::TextKey(int _index) {
 
 Tutorial::Look Tutorial::LookOf(int _index) {
     switch (_index) {
-        case 1: return {false, false, 0.2f};
+        // Below PLAY, over the row of menu buttons it holds back anyway: above, it hid the hero's card.
+        case 1: return {false, true, 0.28f};
         case 5:
         case 12: return {false, true, 0.1f};
         case 9:
