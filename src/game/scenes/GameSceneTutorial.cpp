@@ -73,6 +73,7 @@ void BuildTutorial(GameSceneParts& parts) {
     for (int i = 0; i < 4; ++i) {
         shades[i] = ui::Fill(fader, shadeNames[i], {.centre = {180, 320}, .size = {0, 0}, .color = kShade});
         shades[i]->raycastTarget = true;
+        shades[i]->reachWindowEdges = true;  // the shade covers the whole window, not just the canvas
     }
 
     GameObject* buttons = ui::Node(root, "Buttons", {.centre = {180, 320}, .size = {10, 10}});
