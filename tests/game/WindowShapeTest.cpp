@@ -11,6 +11,7 @@
 
 #include "app/App.h"
 #include "app/Driver.h"
+#include "DrivenGame.h"
 #include "TestSupport.h"
 
 namespace {
@@ -41,7 +42,11 @@ TEST(WindowShapeTest, BackdropAndBarsReachTheWindowEdges) {
     for (Shape shape : {Shape{720, 1560}, Shape{1280, 720}}) {
         SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
         TempDir dir;
-        testing_support::MarkIntroPlayed(dir.path());
+        {
+            testing_support::DrivenGame setup(dir.path(), 1);
+            setup.Do("store-set-int IntroPlayed 1");
+            setup.Do("store-set-string TutorialStates 001001001001001001001001001001001001");
+        }
         korvun::AppOptions o;
         o.headless = true;
         o.storeDir = dir.path();
@@ -57,7 +62,6 @@ TEST(WindowShapeTest, BackdropAndBarsReachTheWindowEdges) {
             auto r = nlohmann::json::parse(driver.Execute(cmd));
             ASSERT_TRUE(r["ok"].get<bool>()) << cmd << " -> " << r.dump();
         };
-        run("store-set-string TutorialStates 001001001001001001001001001001001001");
         run("advance 6");
         run("tap legal.accept");
         run("advance 1");
