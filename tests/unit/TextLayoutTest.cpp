@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/gfx/Text.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -101,6 +103,26 @@ TEST(TextFitTest, TooLargeTextShrinksToItsBox) {
         EXPECT_NEAR(fit.size, c.size, 0.01f);
         for (const auto& line : fit.lines) EXPECT_LE(line.width, c.box.x * 1.04f + 0.5f);
     }
+}
+
+// A label popping in from scale 0 is measured by a real font at one pixel at least: there is
+// no size to shrink it to, and it is left as it is (this once looped for ever).
+TEST(TextFitTest, ALabelScaledToNothingIsLeftAsItIs) {
+    struct OnePixelFloor : FixedDevice {
+        eng::Vec2 MeasureText(std::string_view s, float size, bool) override {
+            return {static_cast<float>(s.size()) * std::max(size, 1.0f) * 0.5f, std::max(size, 1.0f)};
+        }
+    } d;
+    eng::Session session;
+    session.RegisterScene(0, "Test", [](eng::Scene&) {});
+    eng::GameObject* o = session.LoadScene(0)->CreateRoot("label");
+    o->SetSize({100, 30});
+    o->SetLocalScale({0, 0, 1});
+    auto* t = o->AddComponent<eng::Text>();
+    t->SetText("Find the guardian of the dungeon!");
+    const eng::Text::Fit fit = t->FitIn(d);
+    EXPECT_EQ(fit.size, 0);
+    t->Draw(d, 1);
 }
 
 }  // namespace

@@ -163,10 +163,14 @@ Text::Fit Text::FitIn(RenderDevice& device, float groupAlpha) const {
         return r.h <= 0 || size * lineSpacing * static_cast<float>(lines.size()) <= r.h + 0.5f;
     };
     Fit fit{full, TextLayout::Layout(device, text_, full, bold, base, r.w, wrap), true};
-    if (text_.empty() || fits(fit.lines, fit.size)) return fit;
+    // A label scaled to nothing (popping in) has no size to give up.
+    if (text_.empty() || full < 1 || fits(fit.lines, fit.size)) return fit;
     // Smaller in steps of a tenth until it fits; the smallest allowed size when nothing does.
     const float smallest = full * std::clamp(minShrink, 0.1f, 1.0f);
-    for (float size = full * 0.9f; size >= smallest - 0.01f; size *= 0.9f) {
+    float size = full;
+    for (int step = 0; step < 24; ++step) {
+        size *= 0.9f;
+        if (size < smallest - 0.01f) break;
         fit.size = size;
         fit.lines = TextLayout::Layout(device, text_, size, bold, base, r.w, wrap);
         if (fits(fit.lines, size)) return fit;
