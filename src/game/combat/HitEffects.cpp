@@ -209,14 +209,14 @@ void HitEffects::Update() {
 std::vector<HitEffects::FlashView> HitEffects::ActiveFlashes() const {
     std::vector<FlashView> out;
     for (const Flash& f : active_)
-        if (f.image && f.image->gameObject()->activeInHierarchy())
+        if (f.image && f.image->gameObject()->activeSelf())
             out.push_back({f.target, f.image->gameObject()->CanvasRect().Center(), f.image->color().a, f.heavy});
     return out;
 }
 
 bool HitEffects::shaking() const { return shake && shake->shaking(); }
 float HitEffects::shakeStrength() const { return shaking() ? shake->modifiedStrength : 0.0f; }
-bool HitEffects::bossBarShown() const { return bossBar && bossBar->activeInHierarchy(); }
+bool HitEffects::bossBarShown() const { return bossBar && bossBar->activeSelf(); }
 float HitEffects::bossBarFillAmount() const { return bossBarFill ? bossBarFill->fillAmount() : 0.0f; }
 
 }  // namespace korvun
