@@ -134,7 +134,7 @@ TEST_F(HitEffectsTest, EachBlowShakesFlashesItsTargetAndNamesItsLossWhereThePlay
     EXPECT_TRUE(Flashing("hero"));
     EXPECT_FALSE(Flashing("monster"));
     // The hero's own loss, on the tile that struck and in its own colour.
-    const eng::Text* loss = LabelSaying("-7\u2665");
+    const eng::Text* loss = LabelSaying("-7♥");
     ASSERT_NE(loss, nullptr);
     EXPECT_TRUE(SameHue(loss->color(), korvun::palette::heroHurtText));
 

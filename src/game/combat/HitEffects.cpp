@@ -88,7 +88,7 @@ void HitEffects::HeroStruck(MonsterLocation* _from, int _damage, int _fullHP) {
     // The loss shows where the player looks: on the tile of the monster that struck.
     MonstersManager* mm = MonstersManager::instance;
     if (mm && _from && _from->location) {
-        HitInfo* label = mm->ShowHitInfo(_from->location, 0, Helpers::NumberToString(-_damage) + "\u2665", true,
+        HitInfo* label = mm->ShowHitInfo(_from->location, 0, Helpers::NumberToString(-_damage) + "♥", true,
                                          palette::heroHurtText, false, heavy ? heavyLabelScale : 1.0f);
         // Beside the monster's own number, which rises from the middle of the tile.
         if (label && label->rt) {
