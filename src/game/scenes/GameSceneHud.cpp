@@ -138,10 +138,19 @@ void BuildStatsBar(GameSceneParts& parts, InGameMenu* menu) {
 // The floor-progress bar, the floor banner and the message box under the stats bar.
 void BuildBannerAndMessages(GameSceneParts& parts, InGameMenu* menu) {
     GameObject* hud = parts.hud;
+    // The bar's label on its left: which floor of the ten this is.
     ui::Fill(hud, "FloorProgressBack",
-             {.centre = {180, kProgressY}, .size = {300, 6}, .color = palette::black.WithAlpha(0.6f)});
+             {.centre = {218, kProgressY}, .size = {224, 6}, .color = palette::black.WithAlpha(0.6f)});
     menu->dungeonInfo =
-        ui::Fill(hud, "FloorProgress", {.centre = {180, kProgressY}, .size = {300, 6}, .color = palette::white});
+        ui::Fill(hud, "FloorProgress", {.centre = {218, kProgressY}, .size = {224, 6}, .color = palette::white});
+    menu->dungeonInfoText = ui::Label(hud, "FloorProgressText",
+                                      {.centre = {50, kProgressY},
+                                       .size = {84, 16},
+                                       .fontSize = 13,
+                                       .color = palette::lightText,
+                                       .bold = true,
+                                       .outline = true});
+    menu->dungeonInfoText->wrap = false;
 
     // The banner moves in its anchor's space: in from the left, out to the right.
     GameObject* anchor = ui::Node(hud, "FloorBannerAnchor", {.centre = {180, kBannerY}, .size = {10, 10}});

@@ -251,6 +251,15 @@ void BuildChestScreen(GameSceneParts& parts, TreasureManager* tm) {
         {.centre = {180, kChestY + 44}, .size = {160, 44}, .fontSize = 32, .color = palette::rewardText, .bold = true});
     tm->treasureAmountText->outline = true;
     tm->treasureAmountText->wrap = false;
+    // What the card gives, named along its top edge.
+    tm->rewardNameText = ui::Label(content, "RewardName",
+                                   {.centre = {180, kChestY - 62},
+                                    .size = {164, 20},
+                                    .fontSize = 15,
+                                    .color = palette::itemNameText,
+                                    .bold = true,
+                                    .outline = true});
+    tm->rewardNameText->wrap = false;
     auto* amountFade = amountRoot->AddComponent<FadeMove>();
     amountFade->rt = tm->treasureAmountText->gameObject();
     amountFade->duration = 0.35f;
@@ -264,6 +273,7 @@ void BuildChestScreen(GameSceneParts& parts, TreasureManager* tm) {
     rise->duration = 0.35f;
     rise->scaleCurve = eng::CurveLibrary::Get("windowPop");
     rise->fadedImages = {contentBack, glow, tm->rewardImage};
+    rise->fadedOutlines = {tm->rewardNameText};
     tm->chestContent = rise;
     content->SetActive(false);
 

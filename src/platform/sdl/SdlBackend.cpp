@@ -428,10 +428,18 @@ void SdlBackend::DrawText(std::string_view utf8, float size, bool bold, Vec2 top
     int px = std::max(1, static_cast<int>(std::lround(size * ppu_)));
     float x = offX_ + topLeft.x * ppu_, y = offY_ + topLeft.y * ppu_;
     if (outline) {
-        int ow = std::max(1, px / 10);
+        // A dark rim, and under it a soft drop shadow from the same cached texture: numbers stay
+        // readable over the darkest tile and the brightest picture alike.
+        const int ow = std::max(1, (px + 4) / 8);
         if (CachedTexture* t = TextTexture(utf8, px, bold, ow)) {
+            const float shadow = std::max(1.0f, std::round(ow * 0.8f));
+            SDL_SetTextureColorMod(t->texture, 0, 0, 0);
+            SDL_SetTextureAlphaMod(t->texture, Byte(c.a * 0.45f));
+            SDL_FRect sd{std::round(x) - ow + shadow * 0.5f, std::round(y) - ow + shadow, static_cast<float>(t->w),
+                         static_cast<float>(t->h)};
+            SDL_RenderCopyF(renderer_, t->texture, nullptr, &sd);
             SDL_SetTextureColorMod(t->texture, 20, 12, 10);
-            SDL_SetTextureAlphaMod(t->texture, Byte(c.a * 0.9f));
+            SDL_SetTextureAlphaMod(t->texture, Byte(c.a * 0.92f));
             SDL_FRect d{std::round(x) - ow, std::round(y) - ow, static_cast<float>(t->w), static_cast<float>(t->h)};
             SDL_RenderCopyF(renderer_, t->texture, nullptr, &d);
         }
