@@ -200,6 +200,9 @@ json Driver::State() {
         {"PickedKeys", Globals::PickedKeys.size()},
         {"LocationInfoAlreadyShown", Globals::LocationInfoAlreadyShown},
     };
+    // The frame on screen now (drawn when anything changed since the last one).
+    app_.backend().Present(s);
+    const json render = {{"maxPictureUpscale", app_.backend().maxPictureUpscale()}};
     return {{"ok", true},
             {"time", eng::Time::unscaledTime},
             {"frame", eng::Time::frameCount},
@@ -211,7 +214,8 @@ json Driver::State() {
             {"dungeon", DungeonJson()},
             {"hero", HeroJson(Globals::playerStats)},
             {"playerStats", PlayerRecord::ToJson(Globals::playerStats)},
-            {"messages", messages}};
+            {"messages", messages},
+            {"render", render}};
 }
 
 json Driver::Buttons() {
