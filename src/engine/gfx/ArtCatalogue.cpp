@@ -90,6 +90,8 @@ ArtCatalogue::Table ArtCatalogue::Read(const DataReader& data) {
         p.fallback = e["fallback"].RequiredString().value_or("");
         if (!p.fallback.empty() && p.fallback.rfind("emoji:", 0) != 0)
             e["fallback"].Problem("expected an emoji picture such as \"emoji:🐀\"");
+        else if (p.fallback.find("\u200d") != std::string::npos)
+            e["fallback"].Problem("the emoji font has no joined emoji (ZWJ sequences)");
         if (e.problemCount() == before) table.emplace(name, std::move(p));
     }
     return table;
