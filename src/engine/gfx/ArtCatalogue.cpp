@@ -114,7 +114,7 @@ void ArtCatalogue::BakeRim(PixelImage& img) {
     if (w == 0 || h == 0) return;
     // The alpha spread by a box blur twice over (close to a gaussian), scaled up so the halo is
     // solid near the outline and fades outwards.
-    const int r = std::max(2, std::min(w, h) / 28);
+    const int r = std::max(2, std::min(w, h) / 24);
     std::vector<float> a(static_cast<size_t>(w) * h), t(a.size());
     for (size_t i = 0; i < a.size(); ++i) a[i] = static_cast<float>(img.pixels[i] >> 24) / 255.0f;
     auto blur = [&](std::vector<float>& src, std::vector<float>& dst, bool horizontal) {
