@@ -39,7 +39,7 @@ GameSession::GameSession(const GameSessionOptions& options) {
     eng::Pictures::Clear();
     Art::Register(data_->areas);
     if (data_->artFolder.empty())
-        eng::Log::Info("no art folder (run .ci/install-deps and build again): the pictures are drawn with the emoji font");
+        eng::Log::Warn("no art folder (run .ci/install-deps and build again): the pictures are drawn with the emoji font");
     eng::ArtCatalogue::Install(data_->art, data_->artFolder);
     RegisterEffectPictures();
 
