@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
 #include "engine/gfx/ArtCatalogue.h"
 #include "engine/platform/DataReader.h"
 
@@ -69,6 +74,30 @@ TEST(ArtCatalogueTest, ABadgeIsAWhiteSilhouetteOnItsColour) {
     EXPECT_NEAR(side.b, blue.b, 0.05);
     EXPECT_NEAR(side.r, blue.r, 0.05);
     EXPECT_EQ(badge.pixels[0] >> 24, 0u);  // round: the corners stay clear
+}
+
+// The screens name their pictures in code ("art:heart"); each must be in the shipped catalogue,
+// which the data check cannot see from the data alone.
+TEST(ArtCatalogueTest, EveryPictureTheScreensNameIsInTheCatalogue) {
+    namespace fs = std::filesystem;
+    std::ifstream in(std::string(KORVUN_SOURCE_DIR) + "/data/art.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    eng::DataReport report;
+    const ArtCatalogue::Table table = ArtCatalogue::Read(eng::DataReader("art.json", text.str(), report));
+    ASSERT_TRUE(report.empty());
+    const std::regex name("\"art:([a-z0-9-]*)\"");
+    int seen = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(KORVUN_SOURCE_DIR) / "src" / "game")) {
+        if (entry.path().extension() != ".cpp") continue;
+        std::ifstream file(entry.path());
+        std::stringstream source;
+        source << file.rdbuf();
+        const std::string code = source.str();
+        for (std::sregex_iterator it(code.begin(), code.end(), name), end; it != end; ++it, ++seen)
+            EXPECT_TRUE(table.count((*it)[1].str())) << entry.path().filename() << " names art:" << (*it)[1];
+    }
+    EXPECT_GT(seen, 40);  // the scan found the screens' pictures at all
 }
 
 }  // namespace
