@@ -302,7 +302,7 @@ void BuildHero(GameSceneParts& parts, InGameMenu* menu) {
         const char* body;
         const char* weapon;
     };
-    const std::array<Look, 4> looks{{{"art:fencer", "art:sword"}, {"art:elf", "art:bow"}, {"art:mage", "art:staff"}, {"art:ninja", "art:sai"}}};
+    const std::array<Look, 4> looks{{{"art:fencer", "art:hero-sword"}, {"art:elf", "art:hero-bow"}, {"art:mage", "art:hero-wand"}, {"art:ninja", "art:hero-knife"}}};
     player->playerCharacters.clear();
     for (size_t i = 0; i < looks.size(); ++i) {
         GameObject* figure = spot->parent()->AddChild("Hero" + std::to_string(i + 1));

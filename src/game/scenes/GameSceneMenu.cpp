@@ -179,7 +179,7 @@ void BuildMenuHero(GameObject* root, MainMenu* menu) {
     GameObject* figure = ui::Node(root, "HeroFigure", {.centre = {180, kHeroY}, .size = {124, 124}});
     menu->heroBody = figure->AddComponent<eng::CharacterBody>();
     menu->heroBody->breathFor = 3;  // then still, so the idle menu redraws nothing
-    menu->heroLooks = {{{"art:fencer"}, {"art:sword"}}, {{"art:elf"}, {"art:bow"}}, {{"art:mage"}, {"art:staff"}}, {{"art:ninja"}, {"art:sai"}}};
+    menu->heroLooks = {{{"art:fencer"}, {"art:hero-sword"}}, {{"art:elf"}, {"art:hero-bow"}}, {{"art:mage"}, {"art:hero-wand"}}, {{"art:ninja"}, {"art:hero-knife"}}};
     menu->heroNames = {"Hero_1_name", "Hero_2_name", "Hero_3_name", "Hero_4_name"};
     ui::Picture(root, "HeroPanel", {.centre = {180, kHeroPanelY}, .size = {304, 104}, .sprite = "ui:bar"});
     menu->heroName = ui::Label(root, "HeroName",
