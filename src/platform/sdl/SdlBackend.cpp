@@ -418,7 +418,8 @@ void SdlBackend::DrawPicture(const std::string& name, const Rect& dst, Color tin
     // A picture of the catalogue whose file is not there draws its emoji.
     const std::string* drawn = &name;
     const ArtPicture* art = ArtCatalogue::Find(name);
-    if (art && !Art(name, *art)) {
+    const ArtSource* source = art ? Art(name, *art) : nullptr;
+    if (art && !source) {
         drawn = &art->fallback;
         art = nullptr;
     }
@@ -433,9 +434,9 @@ void SdlBackend::DrawPicture(const std::string& name, const Rect& dst, Color tin
         SDL_SetTextureColorMod(t->texture, 255, 255, 255);
         // How much larger than its source the picture is drawn: a bitmap's own pixels, the
         // emoji font's one strike; vectors are rendered at their size.
-        float source = static_cast<float>(kEmojiGlyph);
-        if (art) source = art->kind == ArtPicture::Kind::Bitmap ? static_cast<float>(art_[name].bitmap.width) : 0.0f;
-        if (source > 0) maxUpscale_ = std::max(maxUpscale_, std::max(w, h) / source);
+        float sourcePx = static_cast<float>(kEmojiGlyph);
+        if (art) sourcePx = art->kind == ArtPicture::Kind::Bitmap ? static_cast<float>(source->bitmap.width) : 0.0f;
+        if (sourcePx > 0) maxUpscale_ = std::max(maxUpscale_, std::max(w, h) / sourcePx);
     } else {
         SDL_SetTextureColorMod(t->texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
     }
