@@ -362,11 +362,28 @@ json Driver::Run(const std::string& line) {
         return {{"ok", r.left}, {"left", r.left}, {"died", r.died}, {"steps", r.steps}, {"floorsSeen", r.floorsSeen}, {"storyTaps", r.storyTaps},
                 {"error", r.stuck}};
     }
+    if (cmd == "next-tap") return NextTap();
     if (cmd == "quit") {
         quit_ = true;
         return {{"ok", true}};
     }
     return Error("unknown command " + cmd);
+}
+
+// The scripted player's next move without making it, with the place to touch: the browser
+// tests play a dungeon by real touches this way.
+nlohmann::json Driver::NextTap() {
+    const nlohmann::json state = State();
+    const nlohmann::json buttons = Buttons();
+    const PlayStrategy::Move m = advisor_.Next(state, buttons);
+    if (m.kind == PlayStrategy::Move::Kind::Left) return {{"ok", true}, {"move", "left"}};
+    if (m.kind == PlayStrategy::Move::Kind::Tap) {
+        for (const auto& b : buttons["buttons"])
+            if (b.value("id", std::string()) == m.id)
+                return {{"ok", true}, {"move", "tap"}, {"id", m.id}, {"x", b["x"]}, {"y", b["y"]}, {"settle", m.settle}};
+        return {{"ok", true}, {"move", "wait"}, {"waiting", m.id + " takes no tap yet"}, {"settle", 0.1}};
+    }
+    return {{"ok", true}, {"move", "wait"}, {"waiting", m.waiting}, {"settle", m.settle}};
 }
 
 std::string Driver::Execute(const std::string& line) { return Run(line).dump(); }

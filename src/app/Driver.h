@@ -3,6 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/PlayStrategy.h"
+
 namespace korvun {
 
 class App;
@@ -10,7 +12,7 @@ class App;
 // The automation driver: one command per line in, one line of JSON out.
 class Driver {
 public:
-    explicit Driver(App& app) : app_(app) {}
+    explicit Driver(App& app) : app_(app), advisor_([this](const std::string& c) { return Run(c); }) {}
     std::string Execute(const std::string& line);
     nlohmann::json Run(const std::string& line);
     bool quit() const { return quit_; }
@@ -19,7 +21,9 @@ public:
 private:
     nlohmann::json Buttons();
     nlohmann::json Tap(float x, float y);
+    nlohmann::json NextTap();
     App& app_;
+    PlayStrategy advisor_;  // remembers the story's waits and the last sector between next-tap calls
     bool quit_ = false;
 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/platform/NumberFormat.h"
+
 namespace korvun {
 
 using nlohmann::json;
@@ -39,19 +41,10 @@ int FightCost(const json& t, int heroStrength) {
     return strength * exchanges;
 }
 
-// A hint covers the screen; its button, usable after a moment, does what the hint asks.
-__attribute__((noinline)) bool PassHint(const PlayStrategy::Command& run) {
-    const std::string id = "tutorial.button";
-    for (int i = 0; i < 40; ++i) {
-        const json buttons = run("buttons");
-        for (const auto& b : buttons["buttons"])
-            if (b.value("id", std::string()) == id) {
-                run("tap " + id);
-                run("advance 0.7");
-                return true;
-            }
-        run("advance 0.1");
-    }
+bool HasButton(const json& buttons, const char* id) {
+    if (!buttons.is_object() || !buttons.contains("buttons")) return false;
+    for (const auto& b : buttons["buttons"])
+        if (b.is_object() && b.value("id", std::string()) == id) return true;
     return false;
 }
 
@@ -64,7 +57,13 @@ json View(const json& state) {
 
 }  // namespace
 
-bool PlayStrategy::Step(const json& state) {
+bool PlayStrategy::NeedsButtons(const json& state) {
+    for (const char* w : {"gameOver", "tutorial", "story", "chest"})
+        if (InWindows(state, w)) return true;
+    return false;
+}
+
+const json* PlayStrategy::ChooseTile(const json& state) {
     const json& dungeon = state["dungeon"];
     const int sector = dungeon["ActualSector"]["Index"];
     // The stored strength leaves the weapons out, so costs are if anything too high.
@@ -88,43 +87,80 @@ bool PlayStrategy::Step(const json& state) {
         if ((c == "localDoorLeft" || c == "localDoorRight") && t["state"] == "shown" && t["unlocked"].get<bool>())
             doors[c == "localDoorRight" ? 1 : 0] = &t;
     }
-    if (!best) {
-        // Nothing here: go towards the side with work left, else away from where we came from.
-        const json* door = nullptr;
-        for (int side = 0; side < 2 && !door; ++side) {
-            const int target = sector + (side ? 1 : -1);
-            if (doors[side] && work[target] > 0) door = doors[side];
-        }
-        for (int side = 0; side < 2 && !door; ++side)
-            if (doors[side] && sector + (side ? 1 : -1) != lastSector_) door = doors[side];
-        if (!door) door = doors[0] ? doors[0] : doors[1];
-        if (!door) return false;
-        best = door;
-        lastSector_ = sector;
+    if (best) return best;
+    // Nothing here: go towards the side with work left, else away from where we came from.
+    const json* door = nullptr;
+    for (int side = 0; side < 2 && !door; ++side) {
+        const int target = sector + (side ? 1 : -1);
+        if (doors[side] && work[target] > 0) door = doors[side];
     }
-    run_("tap-tile " + std::to_string(best->at("row").get<int>()) + " " + std::to_string(best->at("column").get<int>()));
-    run_("advance 0.7");
-    return true;
+    for (int side = 0; side < 2 && !door; ++side)
+        if (doors[side] && sector + (side ? 1 : -1) != lastSector_) door = doors[side];
+    if (!door) door = doors[0] ? doors[0] : doors[1];
+    if (door) lastSector_ = sector;
+    return door;
 }
 
-bool PlayStrategy::TapWhenReady(const std::string& id) {
-    for (int i = 0; i < 20; ++i) {
-        const json buttons = run_("buttons");
-        for (const auto& b : buttons["buttons"])
-            if (b.value("id", std::string()) == id) {
-                run_("tap " + id);
-                return true;
-            }
-        run_("advance 0.1");
+PlayStrategy::Move PlayStrategy::Next(const json& state, const json& buttons) {
+    Move m;
+    auto tap = [&m](std::string id, double settle) {
+        m.kind = Move::Kind::Tap;
+        m.id = std::move(id);
+        m.settle = settle;
+        return m;
+    };
+    // A target that does not take taps yet (windows block input for a moment) is waited for.
+    auto wait = [&m](std::string what, double step, int patience) {
+        m.waiting = std::move(what);
+        m.settle = step;
+        m.patience = patience;
+        return m;
+    };
+    if (InWindows(state, "mainMenu")) {
+        m.kind = Move::Kind::Left;
+        return m;
     }
-    return false;
+    if (InWindows(state, "gameOver")) {
+        if (HasButton(buttons, "gameover.giveup")) return tap("gameover.giveup", 0.5);
+        return wait("the game-over window takes no tap", 0.1, 20);
+    }
+    if (InWindows(state, "tutorial")) {
+        // A hint covers the screen; its button, usable after a moment, does what the hint asks.
+        if (HasButton(buttons, "tutorial.button")) return tap("tutorial.button", 0.7);
+        return wait("the tutorial hint takes no tap", 0.1, 40);
+    }
+    if (InWindows(state, "story")) {
+        // Read page by page: the window takes a tap a second after each page shows. A page
+        // that never takes one is the last that may be shown, and only the close button ends it.
+        const bool next = HasButton(buttons, "story.next");
+        if (next || (HasButton(buttons, "story.close") && storyWaits_ >= 4)) {
+            storyWaits_ = 0;
+            return tap(next ? "story.next" : "story.close", 0.5);
+        }
+        ++storyWaits_;
+        return wait("the story takes no tap", 0.5, 120);
+    }
+    if (InWindows(state, "chest")) {
+        // The chest pays out tap by tap and leaves the dungeon by itself.
+        if (HasButton(buttons, "chest.tap")) return tap("chest.tap", 0.5);
+        return wait("the chest screen stays without a tap", 0.5, 120);
+    }
+    // A fade between floors or out of the dungeon.
+    if (state["dungeon"].is_null()) return wait("no dungeon and no menu", 0.5, 20);
+    if (const json* t = ChooseTile(state)) {
+        m.row = t->at("row").get<int>();
+        m.column = t->at("column").get<int>();
+        return tap("tile." + std::to_string(m.row) + "." + std::to_string(m.column), 0.7);
+    }
+    // Let delayed taps, flights and slides finish.
+    return wait("nothing to tap on floor " + std::to_string(state["globals"].value("actualDungeonFloor", 0)), 0.5, 20);
 }
 
 PlayStrategy::Result PlayStrategy::PlayDungeon(int maxSteps) {
     Result r;
     // Idleness counts only while nothing on screen changes: a long story and the chest screen
     // take their time but are not stuck. The waits since the last tap on a tile bound it all.
-    int idle = 0, lastFloor = -1, storyWaits = 0, waits = 0;
+    int idle = 0, lastFloor = -1, waits = 0;
     json lastView;
     while (r.steps < maxSteps) {
         const json state = run_("state");
@@ -136,90 +172,38 @@ PlayStrategy::Result PlayStrategy::PlayDungeon(int maxSteps) {
             r.stuck = "no tile tap for " + std::to_string(kMaxWaits) + " rounds";
             return r;
         }
-        if (InWindows(state, "mainMenu")) {
+        if (!state["dungeon"].is_null() && !NeedsButtons(state) && !InWindows(state, "mainMenu")) {
+            const int floor = state["globals"]["actualDungeonFloor"];
+            if (floor != lastFloor) {
+                lastFloor = floor;
+                ++r.floorsSeen;
+            }
+        }
+        const Move m = Next(state, NeedsButtons(state) ? run_("buttons") : json::object());
+        if (m.kind == Move::Kind::Left) {
             r.left = true;
             return r;
         }
-        if (InWindows(state, "gameOver")) {
-            if (!TapWhenReady("gameover.giveup")) {
-                r.stuck = "the game-over window takes no tap";
-                return r;
-            }
-            r.died = true;
-            run_("advance 0.5");
-            continue;
-        }
-        if (InWindows(state, "tutorial")) {
-            if (!PassHint(run_)) {
-                r.stuck = "the tutorial hint takes no tap";
+        if (m.kind == Move::Kind::Wait) {
+            run_("advance " + eng::NumberFormat::Fixed(m.settle, 1));
+            if (++idle > m.patience) {
+                r.stuck = m.waiting;
                 return r;
             }
             continue;
         }
-        if (InWindows(state, "story")) {
-            // Read page by page: the window takes a tap a second after each page shows. A page
-            // that never takes one is the last that may be shown, and only the close button ends it.
-            const json buttons = run_("buttons");
-            bool next = false, close = false;
-            for (const auto& b : buttons["buttons"]) {
-                next = next || b["id"] == "story.next";
-                close = close || b["id"] == "story.close";
-            }
-            if (next || (close && storyWaits >= 4)) {
-                run_(next ? "tap story.next" : "tap story.close");
-                ++r.storyTaps;
-                storyWaits = 0;
-                idle = 0;
-            } else {
-                ++storyWaits;
-            }
-            run_("advance 0.5");
-            if (++idle > 120) {
-                r.stuck = "the story takes no tap";
-                return r;
-            }
-            continue;
-        }
-        if (InWindows(state, "chest")) {
-            // The chest pays out tap by tap and leaves the dungeon by itself.
-            const json buttons = run_("buttons");
-            for (const auto& b : buttons["buttons"])
-                if (b.value("id", std::string()) == "chest.tap") {
-                    run_("tap chest.tap");
-                    ++r.chestTaps;
-                    idle = 0;
-                }
-            run_("advance 0.5");
-            if (++idle > 120) {
-                r.stuck = "the chest screen stays without a tap";
-                return r;
-            }
-            continue;
-        }
-        if (state["dungeon"].is_null()) {
-            run_("advance 0.5");  // a fade between floors or out of the dungeon
-            if (++idle > 20) {
-                r.stuck = "no dungeon and no menu";
-                return r;
-            }
-            continue;
-        }
-        const int floor = state["globals"]["actualDungeonFloor"];
-        if (floor != lastFloor) {
-            lastFloor = floor;
-            ++r.floorsSeen;
-        }
-        if (Step(state)) {
-            idle = 0;
+        if (m.row >= 0) {
+            run_("tap-tile " + std::to_string(m.row) + " " + std::to_string(m.column));
             waits = 0;
             ++r.steps;
-            continue;
+        } else {
+            run_("tap " + m.id);
+            r.died = r.died || m.id == "gameover.giveup";
+            r.storyTaps += m.id == "story.next" || m.id == "story.close";
+            r.chestTaps += m.id == "chest.tap";
         }
-        run_("advance 0.5");  // let delayed taps, flights and slides finish
-        if (++idle > 20) {
-            r.stuck = "nothing to tap on floor " + std::to_string(floor);
-            return r;
-        }
+        idle = 0;
+        run_("advance " + eng::NumberFormat::Fixed(m.settle, 1));
     }
     if (r.stuck.empty()) r.stuck = "step limit";
     return r;

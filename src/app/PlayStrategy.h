@@ -28,14 +28,28 @@ public:
     // Plays the dungeon that is shown now, at most maxSteps taps.
     Result PlayDungeon(int maxSteps = 4000);
 
+    // One decision from what the screen shows: the target to tap and the seconds of play that let
+    // the tap take effect, or a wait (for a window to take taps, a fade, a flight) and for how long.
+    // The browser tests tap these targets by real touch.
+    struct Move {
+        enum class Kind { Tap, Wait, Left } kind = Kind::Wait;
+        std::string id;            // the target: "tile.R.C", "story.next", "chest.tap", ...
+        int row = -1, column = -1; // for a tile
+        double settle = 0.5;       // seconds of play after the tap, or of the wait
+        int patience = 20;         // unchanged waits in a row before the player is stuck
+        std::string waiting;       // what a wait waits for, and the stuck message
+    };
+    // `buttons` is the driver's list, needed only while a window is up (see NeedsButtons).
+    Move Next(const nlohmann::json& state, const nlohmann::json& buttons);
+    static bool NeedsButtons(const nlohmann::json& state);
+
 private:
-    // One tap; false when nothing is left to do in this state.
-    bool Step(const nlohmann::json& state);
-    // Taps the target as soon as it takes taps (windows block input for a moment); false if it never does.
-    bool TapWhenReady(const std::string& id);
+    // The tile to tap on the floor shown; null when nothing is left to do there.
+    const nlohmann::json* ChooseTile(const nlohmann::json& state);
     static constexpr int kMaxWaits = 2000;  // rounds without a tile tap: a thousand seconds of play
     Command run_;
     int lastSector_ = -1;
+    int storyWaits_ = 0;
 };
 
 }  // namespace korvun

@@ -114,6 +114,30 @@ TEST_F(PlayThroughTest, AScriptedPlayerFightsThroughTheFirstDungeonOfHeroOne) {
     }
 }
 
+// The moves `next-tap` names, tapped at their place as a touch would, play the dungeon too: every
+// named target is one that takes the tap right then.
+TEST_F(PlayThroughTest, NextTapNamesTargetsThatPlayTheDungeonByTouch) {
+    Start(11, {"store-set-int HP1 3"});  // a fall on the way: the game-over window's move too
+    int taps = 0, gaveUp = 0;
+    json move;
+    for (int i = 0; i < 6000; ++i) {
+        move = driver->Run("next-tap");
+        ASSERT_TRUE(move["ok"].get<bool>()) << move.dump();
+        if (move["move"] == "left") break;
+        if (move["move"] == "tap") {
+            const json hit = driver->Run("tap-at " + move["x"].dump() + " " + move["y"].dump());
+            ASSERT_EQ(hit["hit"], move["id"]) << move.dump();
+            ++taps;
+            gaveUp += move["id"] == "gameover.giveup";
+        }
+        driver->Run("advance " + move["settle"].dump());
+    }
+    ASSERT_EQ(move["move"], "left");
+    EXPECT_GT(taps, 5);
+    EXPECT_EQ(gaveUp, 1);
+    EXPECT_TRUE(InWindows(driver->Run("state"), "mainMenu"));
+}
+
 TEST_F(PlayThroughTest, AHeroWhoFallsGivesUpAndKeepsWhatWasSaved) {
     Start(3, {"store-set-int HP1 3"});
     const korvun::PlayStrategy::Result r = Play();

@@ -37,7 +37,7 @@ export NODE_PATH
 # shared. Run directly, a file prints its figures as they come.
 cd "$here"
 failed=
-for t in harness first-launch profile offline screenshot figures; do
+for t in harness first-launch profile offline screenshot dungeon figures; do
   echo "== $t"
   node "test/$t.test.js" || failed="$failed $t"
 done

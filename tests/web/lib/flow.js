@@ -92,4 +92,32 @@ async function firstTile(page) {
   }, 30000, 500);
 }
 
-module.exports = { buildDir, serve, toMenu, menuTakesTaps, toDungeon, findTile, allTiles, firstTile, ALL_HINTS_SEEN };
+// One frame of the page's own loop, so that the game has taken the touch just dispatched.
+async function nextFrame(page) {
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+}
+
+// Plays the dungeon on screen to its end by real touches: the game's scripted player says what
+// it would tap (`next-tap`) and where, the touch goes there, and `advance` hurries the motions
+// the tap starts. Ends back in the main menu.
+async function playDungeonByTouch(page, { maxMoves = 6000 } = {}) {
+  let taps = 0, tiles = 0, waits = 0;
+  for (let i = 0; i < maxMoves; ++i) {
+    const move = await game.mustDrive(page, 'next-tap');
+    if (move.move === 'left') return { taps, tiles, waits };
+    if (move.move === 'tap') {
+      const p = game.toPage(await game.mapping(page), move.x, move.y);
+      await page.touchscreen.tap(p.x, p.y);
+      await nextFrame(page);
+      ++taps;
+      if (move.id.startsWith('tile.')) ++tiles;
+    } else {
+      ++waits;
+    }
+    await game.mustDrive(page, `advance ${move.settle}`);
+  }
+  throw new Error(`the dungeon did not end within ${maxMoves} moves (${taps} taps, ${waits} waits)`);
+}
+
+module.exports = { buildDir, serve, toMenu, menuTakesTaps, toDungeon, findTile, allTiles, firstTile, playDungeonByTouch,
+  nextFrame, ALL_HINTS_SEEN };

@@ -112,5 +112,13 @@ async function storeGet(page, key) {
   return r.missing ? undefined : ('int' in r ? r.int : r.string);
 }
 
-module.exports = { drive, mustDrive, waitDriver, buttons, windows, mapping, toPage, waitFor,
+// Until everything the store flushed is written to IndexedDB (0 writes in flight or waiting).
+async function storeWritten(page, timeoutMs = 30000) {
+  return waitFor(page, 'the store written to IndexedDB', () => page.evaluate(() => {
+    const M = window.Module;
+    return !M || typeof M._korvun_store_pending !== 'function' || M._korvun_store_pending() === 0;
+  }), timeoutMs, 50);
+}
+
+module.exports = { storeWritten, drive, mustDrive, waitDriver, buttons, windows, mapping, toPage, waitFor,
   waitButton, waitWindow, tapButton, storeGet };

@@ -37,12 +37,16 @@ test('a reload and a new browser on the same profile keep the progress', async (
     try {
       await phone.page.goto(server.url);
       await flow.toMenu(phone.page, { expectIntro: true });
+      // Flushes back to back: the later ones come while the first write to IndexedDB is in
+      // flight, and the page goes away before it ends.
       await game.mustDrive(phone.page, 'store-set-string WebTestMark kept');
+      for (let i = 1; i <= 5; ++i) await game.mustDrive(phone.page, `store-set-int WebTestCount ${i}`);
 
       await phone.page.reload();
       await startsWithoutIntro(phone.page);
       assert.strictEqual(await game.storeGet(phone.page, 'LegalNoticeShown'), 1);
       assert.strictEqual(await game.storeGet(phone.page, 'WebTestMark'), 'kept');
+      assert.strictEqual(await game.storeGet(phone.page, 'WebTestCount'), 5, 'the last flush before the reload is kept');
     } catch (e) {
       console.log(phone.log.slice(-40).join('\n'));
       throw e;

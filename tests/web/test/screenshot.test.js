@@ -56,6 +56,7 @@ test('the main menu matches the desktop build\'s screenshot', async (t) => {
     await game.mustDrive(page, 'store-set-int IntroPlayed 1');
     await game.mustDrive(page, `store-set-string TutorialStates ${flow.ALL_HINTS_SEEN}`);
     await game.mustDrive(page, 'store-set-int LegalNoticeShown 1');
+    await game.storeWritten(page);
     await page.reload();
     await game.waitDriver(page, 90000);
     await game.waitWindow(page, 'mainMenu', 60000);
