@@ -313,8 +313,12 @@ SDL_Texture* SdlBackend::Upload(SDL_Surface* surface) {
 }
 
 const SdlBackend::ArtSource* SdlBackend::Art(const std::string& name, const ArtPicture& picture) {
-    if (auto it = art_.find(name); it != art_.end()) return it->second.ok ? &it->second : nullptr;
+    if (auto it = art_.find(name); it != art_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.ok ? &it->second : nullptr;
+    }
     ArtSource& src = art_[name];
+    src.lastUsed = frame_;
     const std::string& folder = ArtCatalogue::Folder();
     AssetSource* assets = Platform::Current().assets;
     if (folder.empty() || !assets) return nullptr;  // the one line about it is the session's
@@ -524,6 +528,14 @@ void SdlBackend::DrawText(std::string_view utf8, float size, bool bold, Vec2 top
 }
 
 void SdlBackend::Evict() {
+    // A decoded picture not drawn for a while goes too (its sizes stay cached while in use); a
+    // failed one stays, so its warning is not repeated.
+    for (auto it = art_.begin(); it != art_.end();) {
+        if (it->second.ok && frame_ - it->second.lastUsed > 600)
+            it = art_.erase(it);
+        else
+            ++it;
+    }
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (frame_ - it->second.lastUsed > 600) {
             SDL_DestroyTexture(it->second.texture);

@@ -92,6 +92,7 @@ private:
         bool ok = false;
         PixelImage bitmap;
         std::string svg;
+        int64_t lastUsed = 0;
     };
     const ArtSource* Art(const std::string& name, const ArtPicture& picture);
     bool ArtImage(const ArtPicture& picture, const ArtSource& source, int bw, int bh, PixelImage& out);
