@@ -282,6 +282,9 @@ json Driver::State() {
         {"PickedKeys", Globals::PickedKeys.size()},
         {"LocationInfoAlreadyShown", Globals::LocationInfoAlreadyShown},
     };
+    // The frame on screen now (drawn when anything changed since the last one).
+    app_.backend().Present(s);
+    const json render = {{"maxPictureUpscale", app_.backend().maxPictureUpscale()}};
     return {{"ok", true},
             {"time", eng::Time::unscaledTime},
             {"frame", eng::Time::frameCount},
@@ -294,7 +297,8 @@ json Driver::State() {
             {"hero", HeroJson(Globals::playerStats)},
             {"playerStats", PlayerRecord::ToJson(Globals::playerStats)},
             {"messages", messages},
-            {"looks", LooksJson()}};
+            {"looks", LooksJson()},
+            {"render", render}};
 }
 
 json Driver::Buttons() {

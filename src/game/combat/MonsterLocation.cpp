@@ -240,7 +240,7 @@ eng::Sequence MonsterLocation::FinishDying(Location* _tile, Monster* _figure, bo
     }
     if (_tile->BonesSprite) {
         const std::vector<eng::Sprite>* bones = ObjectLinks::instance ? &ObjectLinks::instance->bonesSprites : nullptr;
-        eng::Sprite pic{"emoji:🦴"};
+        eng::Sprite pic{"art:bone"};
         if (bones && !bones->empty())
             pic = (*bones)[static_cast<size_t>(eng::LookRandom::Range(0, static_cast<int>(bones->size())))];
         _tile->BonesSprite->SetSprite(pic);

@@ -54,7 +54,7 @@ GameObject* TileTemplate(GameObject* parent) {
     GameObject* lock = obj->AddChild("Lock");
     lock->SetSize({56, 56});
     lock->SetLocalPosition({45, 45, 0});
-    lock->AddComponent<eng::Image>()->SetSprite({"emoji:🔒"});
+    lock->AddComponent<eng::Image>()->SetSprite({"art:lock"});
     lock->SetActive(false);
     loc->lockImage = lock;
     GameObject* holder = obj->AddChild("Monster");

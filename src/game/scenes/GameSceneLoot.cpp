@@ -87,7 +87,7 @@ ParticleController* SparkleBurst(GameObject* parent, const std::string& name, in
     ps->drag = 1.5f;
     ps->sizeOverLifetime = eng::Curve::Constant(1);
     ps->colorOverLifetimeEnd = palette::whiteClear;
-    ps->picture = "emoji:✨";
+    ps->picture = "art:sparkles";
     return Controller(ps);
 }
 
@@ -136,7 +136,7 @@ void BuildPickIcons(GameSceneParts& parts, RewardsManager* rewards) {
     heal->startColorMin = palette::heal;
     heal->startColorMax = palette::healLight;
     heal->colorOverLifetimeEnd = palette::whiteClear;
-    heal->picture = "emoji:💚";
+    heal->picture = "art:green-heart";
     rewards->HealPS = Controller(heal);
 }
 

@@ -32,10 +32,10 @@ void BuildMonsters(GameSceneParts& parts) {
         o->SetActive(false);
         return o;
     };
-    monstersManager->specialOfferCharacter = encounterFigure("SpecialOfferCharacter", "emoji:🧞");
-    monstersManager->wizardCharacter = encounterFigure("WizardCharacter", "emoji:🧙");
-    monstersManager->spriteWatchAdCharacter = encounterFigure("WatchAdCharacter", "emoji:👺");
-    monstersManager->questCharacter = encounterFigure("QuestCharacter", "emoji:🧝");
+    monstersManager->specialOfferCharacter = encounterFigure("SpecialOfferCharacter", "art:genie");
+    monstersManager->wizardCharacter = encounterFigure("WizardCharacter", "art:mage");
+    monstersManager->spriteWatchAdCharacter = encounterFigure("WatchAdCharacter", "art:japanese-goblin");
+    monstersManager->questCharacter = encounterFigure("QuestCharacter", "art:elf");
     monstersManager->hitColor = palette::hitText;
     for (int i = 0; i < 8; ++i) {
         GameObject* o = hitRoot->AddChild("HitInfo");

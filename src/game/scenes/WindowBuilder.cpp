@@ -83,7 +83,7 @@ korvun::MenuWindow* MakeWindow(eng::GameObject* parentRoot, const std::string& i
                         .size = {kCloseSize, kCloseSize},
                         .style = "red"},
                        std::move(onClose));
-        close->targetGraphic->SetSprite({"emoji:🔴"});
+        close->targetGraphic->SetSprite({"art:red-circle"});
         if (eng::Text* label = ButtonLabel(close)) {
             label->SetText("X");
             label->fontSize = 18;
