@@ -1,5 +1,6 @@
 // One dungeon frame with the loot in motion: ten pick icons flying to the display and the
-// floating pickup labels showing, updated and drawn offscreen at the default window size.
+// floating pickup labels showing, updated and drawn offscreen at the default window size and
+// at 540 x 960.
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
@@ -27,8 +28,10 @@
 
 namespace {
 
-void LootFrame(benchmark::State& state, bool draw) {
+void LootFrame(benchmark::State& state, bool draw, int width = 0, int height = 0) {
     korvun::AppOptions o = bench_support::HeadlessOptions(0, 3);
+    o.width = width;
+    o.height = height;
     bench_support::InDungeon run("loot", o);
     korvun::App& app = run.app;
     korvun::Driver& driver = run.driver;
@@ -91,7 +94,9 @@ void LootFrame(benchmark::State& state, bool draw) {
 }
 void BM_LootFrame(benchmark::State& state) { LootFrame(state, true); }
 void BM_LootStepOnly(benchmark::State& state) { LootFrame(state, false); }
+void BM_LootFrameLarge(benchmark::State& state) { LootFrame(state, true, 540, 960); }
 BENCHMARK(BM_LootFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LootFrameLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LootStepOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -24,12 +24,15 @@ include(cmake/web.cmake)
 add_dependencies(korvun korvun_web_fonts)
 set_property(TARGET korvun APPEND PROPERTY LINK_DEPENDS ${KORVUN_WEB_FONTS})
 
-# The unit tests, compiled to wasm and run under node with the machine's own file system (the
-# golden floors and the include rule read files of the source tree). GoogleTest comes from the
-# same library prefix.
+# The unit and game tests, compiled to wasm and run under node with the machine's own file system
+# (the golden floors, the include rule and the game's data are files of the source tree; the game
+# tests' stores are real folders). GoogleTest comes from the same library prefix.
 if(KORVUN_TESTS)
   find_package(GTest REQUIRED)
   enable_testing()
+  # The code is optimised as the game's; the link's own optimiser runs lightly (-O1), as at the
+  # game's level it took longer than the tests themselves.
+  set(KORVUN_NODE_TEST_LINK -O1 -sNODERAWFS=1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
   file(GLOB KORVUN_WEB_UNIT_SOURCES CONFIGURE_DEPENDS tests/unit/*.cpp)
   add_executable(unit_tests ${KORVUN_WEB_UNIT_SOURCES} tests/support/NullPlatformInit.cpp)
   target_link_libraries(unit_tests PRIVATE korvun_game korvun_platform_null GTest::gtest_main)
@@ -37,8 +40,22 @@ if(KORVUN_TESTS)
   target_compile_definitions(unit_tests PRIVATE KORVUN_GOLDEN_DIR="${CMAKE_SOURCE_DIR}/tests/golden"
                                                 KORVUN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   korvun_warnings(unit_tests)
-  target_link_options(unit_tests PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+  target_link_options(unit_tests PRIVATE ${KORVUN_NODE_TEST_LINK})
   find_program(KORVUN_NODE node NO_CMAKE_FIND_ROOT_PATH)
   # node's own fetch would stand in for emscripten's file reading.
   add_test(NAME unit_tests COMMAND "${KORVUN_NODE}" --no-experimental-fetch $<TARGET_FILE:unit_tests>)
+
+  # The whole game, headless through the app and its driver: the shared SDL2 and SQLite pieces,
+  # the cut fonts, web requests and links in memory (tests/support/NodePlatformInit.cpp).
+  file(GLOB KORVUN_WEB_GAME_TEST_SOURCES CONFIGURE_DEPENDS tests/game/*.cpp)
+  add_executable(game_tests ${KORVUN_WEB_GAME_TEST_SOURCES} ${KORVUN_APP_SOURCES}
+                            tests/support/NodePlatformInit.cpp)
+  target_link_libraries(game_tests PRIVATE korvun_game korvun_platform_sdl korvun_platform_sqlite
+                                           korvun_platform_null GTest::gtest_main)
+  target_include_directories(game_tests PRIVATE tests/support)
+  target_compile_definitions(game_tests PRIVATE KORVUN_TEST_FONT_DIR="${KORVUN_WEB_FONT_DIR}")
+  korvun_warnings(game_tests)
+  add_dependencies(game_tests korvun_web_fonts)
+  target_link_options(game_tests PRIVATE ${KORVUN_NODE_TEST_LINK})
+  add_test(NAME game_tests COMMAND "${KORVUN_NODE}" --no-experimental-fetch $<TARGET_FILE:game_tests>)
 endif()

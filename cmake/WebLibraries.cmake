@@ -19,7 +19,7 @@ function(korvun_web_archives out)
   set(${out} "${paths}" PARENT_SCOPE)
 endfunction()
 
-korvun_web_archives(KORVUN_WEB_SDL_ARCHIVES SDL2_ttf SDL2_image harfbuzz freetype png16 z SDL2)
+korvun_web_archives(KORVUN_WEB_SDL_ARCHIVES SDL2_ttf SDL2_image webp harfbuzz freetype png16 z SDL2)
 add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
 set_target_properties(PkgConfig::SDL2 PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES "${KORVUN_WEB_PREFIX}/include;${KORVUN_WEB_PREFIX}/include/SDL2"

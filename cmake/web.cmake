@@ -49,6 +49,12 @@ target_link_options(korvun PRIVATE
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/data@/data"
   "SHELL:--preload-file ${KORVUN_WEB_FONT_DIR}@/fonts"
   "SHELL:--exclude-file ${PROJECT_SOURCE_DIR}/data/README.md")
+# Only the pictures the data names (see cmake/Art.cmake), beside the data.
+if(KORVUN_HAVE_ART)
+  add_dependencies(korvun korvun_art)
+  target_link_options(korvun PRIVATE "SHELL:--preload-file ${KORVUN_ART_DIR}@/data/art")
+  set_property(TARGET korvun APPEND PROPERTY LINK_DEPENDS "${KORVUN_ART_DIR}/files.txt")
+endif()
 
 # The page shell beside the script; sw.js gets the build's version and file list.
 add_custom_command(TARGET korvun POST_BUILD

@@ -19,6 +19,11 @@ for f in "$prefix/bin/korvun" "$desktop" "$metainfo" "$icon" \
   [ -s "$f" ] || fail "$f is missing or empty"
 done
 [ -x "$prefix/bin/korvun" ] || fail "bin/korvun is not executable"
+[ -s "$prefix/share/doc/korvun/CREDITS" ] || fail "the art's notices (CREDITS) are not installed"
+# A build with the art installs the pictures it took beside the data.
+if [ -f "$build/art/files.txt" ]; then
+  [ -s "$data/art/files.txt" ] || fail "the build's art is not installed beside the data"
+fi
 
 # The three desktop files must name each other by the names they are installed under.
 grep -qx 'Exec=korvun' "$desktop" || fail "the desktop entry does not start korvun"

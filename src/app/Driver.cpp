@@ -1,6 +1,8 @@
 #include "app/Driver.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 #include "app/App.h"
@@ -13,11 +15,18 @@
 #include "engine/time/Time.h"
 #include "game/combat/DungeonMessage.h"
 #include "game/combat/GameOverMenu.h"
+#include "game/combat/HitEffects.h"
+#include "game/combat/HitInfo.h"
 #include "game/combat/InGameMenu.h"
 #include "game/combat/Monster.h"
 #include "game/combat/MonsterLocation.h"
+#include "game/combat/MonstersManager.h"
+#include "game/combat/Player.h"
 #include "game/combat/PauseMenu.h"
 #include "game/flow/GameManager.h"
+#include "game/anim/ParticleController.h"
+#include "game/anim/ParticlesManager.h"
+#include "game/ui/StatText.h"
 #include "game/core/ObjectLinks.h"
 #include "game/core/Globals.h"
 #include "game/dungeon/Area.h"
@@ -132,6 +141,79 @@ json DungeonJson() {
     return {{"tiles", tiles}, {"ActualSector", SectorJson(Globals::ActualSector)}};
 }
 
+std::string HexColor(eng::Color c) {
+    auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b));
+    return buf;
+}
+
+json LabelJson(const eng::Text* t) {
+    return {{"text", t->text()},
+            {"color", HexColor(t->color())},
+            {"outline", t->outline},
+            {"size", std::round(static_cast<double>(HitEffects::CanvasFontSize(t)) * 10) / 10}};
+}
+
+// What the player sees of the fights: floating labels, the shake, flashes, the boss's bar.
+json LooksJson() {
+    json labels = json::array();
+    std::vector<const HitInfo*> infos;
+    if (MonstersManager::instance)
+        for (const HitInfo* h : MonstersManager::instance->hitInfo) infos.push_back(h);
+    if (Player::instance) infos.push_back(Player::instance->hitInfo);
+    for (const HitInfo* h : infos)
+        if (h && h->showing() && h->hitFadeMoveText) {
+            json l = LabelJson(h->hitFadeMoveText);
+            l["over"] = h == (Player::instance ? Player::instance->hitInfo : nullptr) ? "hero" : "grid";
+            labels.push_back(l);
+        }
+    json looks = {{"labels", labels}};
+    // The numbers on monster tiles, as any tile draws them.
+    if (const AreaManager* am = AreaManager::instance)
+        for (int r = 0; r < am->TotalRows() && !looks.contains("tileNumbers"); ++r)
+            for (int c = 0; c < am->TotalCollumns(); ++c) {
+                const Location* t = am->FindLocation(r, c);
+                const MonsterLocation* m = t ? t->monsterLocation : nullptr;
+                if (m && m->monsterHPText && m->statsRoot && m->statsRoot->activeInHierarchy()) {
+                    looks["tileNumbers"] = LabelJson(m->monsterHPText);
+                    break;
+                }
+            }
+    if (const ObjectLinks* links = ObjectLinks::instance; links && !links->HPIconsText.empty() && links->HPIconsText[0] &&
+                                                          links->HPIconsText[0]->text)
+        looks["hpText"] = LabelJson(links->HPIconsText[0]->text);
+    if (const InGameMenu* menu = InGameMenu::instance; menu && menu->dungeonInfoText)
+        looks["floorLabel"] = LabelJson(menu->dungeonInfoText);
+    if (const HitEffects* fx = HitEffects::instance) {
+        looks["shake"] = {{"active", fx->shaking()}, {"strength", fx->shakeStrength()}};
+        json flashes = json::array();
+        for (const HitEffects::FlashView& f : fx->ActiveFlashes())
+            flashes.push_back({{"target", f.target}, {"x", std::lround(f.centre.x)}, {"y", std::lround(f.centre.y)},
+                               {"alpha", f.alpha}, {"heavy", f.heavy}});
+        looks["flashes"] = flashes;
+        json boss = nullptr;
+        if (const MonsterLocation* b = fx->boss(); b && fx->bossBarShown()) {
+            const Location* tile = b->location;
+            boss = {{"HP", b->monsterHP},
+                    {"initialHP", b->monsterInitialHP},
+                    {"bar", fx->bossBarFillAmount()},
+                    {"entering", fx->bossEntering()},
+                    {"figureScale", b->monster ? std::fabs(b->monster->gameObject()->localScale().y) : 0.0f},
+                    {"row", tile ? tile->row : -1},
+                    {"column", tile ? tile->column : -1}};
+            if (fx->bossBarText) boss["text"] = fx->bossBarText->text();
+        }
+        looks["boss"] = boss;
+    }
+    int bursts = 0;
+    if (const ParticlesManager* pm = ParticlesManager::instance)
+        for (const ParticleController* p : pm->monsterDeathPS)
+            if (p && p->isPlaying()) ++bursts;
+    looks["deathBursts"] = bursts;
+    return looks;
+}
+
 }  // namespace
 
 json Driver::State() {
@@ -209,6 +291,9 @@ json Driver::State() {
                                                               !t->FitIn(app_.backend()).fits)
                 overflowing.push_back({{"name", o->name}, {"text", t->text()}});
     });
+    // The frame on screen now (drawn when anything changed since the last one).
+    app_.backend().Present(s);
+    const json render = {{"maxPictureUpscale", app_.backend().maxPictureUpscale()}};
     return {{"ok", true},
             {"time", eng::Time::unscaledTime},
             {"frame", eng::Time::frameCount},
@@ -221,7 +306,9 @@ json Driver::State() {
             {"dungeon", DungeonJson()},
             {"hero", HeroJson(Globals::playerStats)},
             {"playerStats", PlayerRecord::ToJson(Globals::playerStats)},
-            {"messages", messages}};
+            {"messages", messages},
+            {"looks", LooksJson()},
+            {"render", render}};
 }
 
 json Driver::Buttons() {

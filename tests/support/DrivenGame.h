@@ -29,6 +29,8 @@ inline std::unique_ptr<korvun::App> HeadlessApp(const std::string& dir, uint64_t
 struct DrivenGame {
     DrivenGame(const std::string& dir, uint64_t seed, bool seeded = true)
         : app(HeadlessApp(dir, seed, seeded)), driver(std::make_unique<korvun::Driver>(*app)) {}
+    explicit DrivenGame(const korvun::AppOptions& options)
+        : app(std::make_unique<korvun::App>(options)), driver(std::make_unique<korvun::Driver>(*app)) {}
     nlohmann::json Do(const std::string& cmd) {
         nlohmann::json r = nlohmann::json::parse(driver->Execute(cmd));
         EXPECT_TRUE(r["ok"].get<bool>()) << cmd << " -> " << r.dump();

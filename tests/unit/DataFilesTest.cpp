@@ -120,6 +120,23 @@ TEST(DataFilesTest, EachBrokenFileIsOneLineNamingFileAndPath) {
          "sounds.json: effects.UItap: missing (the sound manager plays it)"},
         {"a playlist naming a track that does not exist", "sounds.json", [](json& j) { j["musicClips"][1] = "silence"; },
          nullptr, "sounds.json: musicClips[1]: no track"},
+        // A picture name that resolves to nothing, and broken entries of the picture catalogue.
+        {"a figure the catalogue does not have", "catalogues/monsters.json",
+         [](json& j) { j["monsters"][3]["figure"] = "art:no-such-picture"; }, nullptr,
+         R"(catalogues/monsters.json: monsters[3].figure: no picture "no-such-picture" in )"},
+        {"a story page the catalogue does not have", "catalogues/areas.json",
+         [](json& j) { j["areas"][2]["dungeons"][0]["story"][1] = "art:lost-page"; }, nullptr,
+         R"(catalogues/areas.json: areas[2].dungeons[0].story[1]: no picture "lost-page" in )"},
+        {"a picture with two sources", "art.json", [](json& j) { j["pictures"]["rat"]["icon"] = "rat"; }, nullptr,
+         "art.json: pictures.rat: needs exactly one source"},
+        {"an icon on a badge that is not defined", "art.json", [](json& j) { j["pictures"]["chest"]["badge"] = "gold"; },
+         nullptr, R"(art.json: pictures.chest.badge: no badge named "gold")"},
+        {"a file name reaching out of the art folder", "art.json",
+         [](json& j) { j["pictures"]["rat"]["fluent"] = "../../etc/passwd"; }, nullptr,
+         "art.json: pictures.rat.fluent: expected a file name of lower-case letters"},
+        {"a joined emoji as fallback", "art.json",
+         [](json& j) { j["pictures"]["bear"]["fallback"] = "emoji:\U0001F43B\u200D\u2744\uFE0F"; }, nullptr,
+         "art.json: pictures.bear.fallback: the emoji font has no joined emoji"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -138,6 +155,25 @@ TEST(DataFilesTest, EachBrokenFileIsOneLineNamingFileAndPath) {
         }();
         EXPECT_EQ(data.report.lines()[0].rfind(copy.path() + "/" + c.line, 0), 0u) << data.report.lines()[0];
     }
+}
+
+// Each entry of the picture catalogue needs its file in the art folder the build wrote.
+TEST(DataFilesTest, APictureWhoseFileTheArtFolderLacksIsNamed) {
+    DataCopy copy;
+    const json art = copy.Read("art.json");
+    fs::create_directory(copy.path() + "/art");
+    std::ostringstream files;
+    for (const auto& [name, entry] : art["pictures"].items())
+        if (name != "rat")
+            files << (entry.contains("fluent") ? "fluent/" + entry["fluent"].get<std::string>() + ".webp"
+                                                : "icons/" + entry["icon"].get<std::string>() + ".svg")
+                  << "\n";
+    copy.Write("art/files.txt", files.str());
+    const korvun::GameData data(copy.path());
+    EXPECT_EQ(data.artFolder, copy.path() + "/art");
+    ASSERT_EQ(data.report.size(), 1u);
+    EXPECT_EQ(data.report.lines()[0], copy.path() + "/art.json: pictures.rat.fluent: no file fluent/1f400.webp in the art folder " +
+                                          copy.path() + "/art");
 }
 
 // Problems in several files are all reported, not only the first.

@@ -232,8 +232,8 @@ TEST_F(StoryTest, EveryShippedPageIsShownWithItsOwnPicture) {
             EXPECT_LE(written, allowed);
             ASSERT_EQ(d.story.size(), static_cast<size_t>(written));
             for (const auto& page : d.story) {
-                EXPECT_EQ(page.image.name.rfind("emoji:", 0), 0u);
-                EXPECT_EQ(page.image.name.find("\u200d"), std::string::npos);  // the font has no joined emoji
+                // A picture of the catalogue (the data check knows each resolves).
+                EXPECT_EQ(page.image.name.rfind("art:", 0), 0u);
             }
         }
     }

@@ -1,6 +1,9 @@
 #include "game/anim/TransformShake.h"
 #include "game/anim/TweenStep.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/scene/GameObject.h"
 #include "engine/time/Random.h"
 #include "engine/time/Time.h"
@@ -14,13 +17,17 @@ void TransformShake::Awake() {
 
 eng::GameObject* TransformShake::Target() const { return shakeObject ? shakeObject : gameObject(); }
 
-void TransformShake::Go() {
+void TransformShake::Go() { Go(strength); }
+
+void TransformShake::Go(float _strength) {
     played_ = true;
+    const bool wasShaking = shaking_;
     // A hit during a shake restarts it around the true resting place, not a jittered one.
     if (!shaking_) origPos = Target()->localPosition();
     shaking_ = true;
     t = 0;
-    modifiedStrength = strength;
+    // A light blow during a heavy shake does not calm it.
+    modifiedStrength = wasShaking ? std::max(_strength, modifiedStrength) : _strength;
     if (TweenInstant(time)) {
         Restore();
         return;
@@ -39,7 +46,7 @@ void TransformShake::Update() {
     pos.y = origPos.y + eng::LookRandom::Range(0.0f, 3 * s) - s;  // biased upwards
     Target()->SetLocalPosition(pos);
     t += eng::Time::deltaTime;
-    modifiedStrength *= 0.5f;
+    modifiedStrength *= std::exp2(-eng::Time::deltaTime / std::max(halfLife, 0.001f));
 }
 
 void TransformShake::Restore() {

@@ -8,12 +8,13 @@ class GameObject;
 
 namespace korvun {
 
-// A camera shake: jitter of a position that halves every frame, then the position comes back.
+// A camera shake: jitter of a position that halves every halfLife, then the position comes back.
 class TransformShake : public eng::Component {
 public:
     eng::GameObject* shakeObject = nullptr;  // this object when unset
     float strength = 0.05f;
     float time = 3;  // seconds
+    float halfLife = 0.035f;  // seconds for the jitter to halve
 
     eng::Vec3 origPos;
     eng::Vec3 pos;
@@ -21,6 +22,9 @@ public:
     float modifiedStrength = 0;
 
     void Go();
+    // A shake of its own strength (a heavy blow shakes harder than a light one).
+    void Go(float _strength);
+    bool shaking() const { return shaking_; }
 
 protected:
     void Awake() override;

@@ -64,6 +64,9 @@ const std::vector<std::pair<const char*, SoundManager::ClipField>>& SoundManager
         {"soundGameOver", &SoundManager::soundGameOver},
         {"soundRevive", &SoundManager::soundRevive},
         {"soundChangeSector", &SoundManager::soundChangeSector},
+        {"soundHitHeavy", &SoundManager::soundHitHeavy},
+        {"soundMonsterBurst", &SoundManager::soundMonsterBurst},
+        {"soundBossEntrance", &SoundManager::soundBossEntrance},
     };
     return fields;
 }
@@ -177,6 +180,9 @@ void SoundManager::PlaySoundLocationLeft() { PlayOn(audioSourceOther(), soundLoc
 void SoundManager::PlaySoundChest() { PlayOn(audioSourceOther(), soundChest, 1); }
 void SoundManager::PlaySoundLightningStun() { PlayOn(audioSourceOther(), lightningStun, 1); }
 void SoundManager::PlaySoundLightningCritical() { PlayOn(audioSourceOther(), lightningCritical, 1); }
+void SoundManager::PlaySoundHitHeavy() { PlayOn(audioSourceOther(), soundHitHeavy, 0.9f); }
+void SoundManager::PlaySoundMonsterBurst() { PlayOn(audioSourceOther(), soundMonsterBurst, 0.7f); }
+void SoundManager::PlaySoundBossEntrance() { PlayOn(audioSourceOther(), soundBossEntrance, 1); }
 
 void SoundManager::PlaySoundDoorOpen(const std::string& _clip) {
     if (!Globals::playerStats.sounds) return;

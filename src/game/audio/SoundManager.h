@@ -39,7 +39,7 @@ public:
         soundWizardCough, soundCalculations, soundWell, soundFountain, impSound, soundEating, soundHealth,
         soundInvincible, soundNewQuest, soundQuestProgress, soundSoundBlock, soundPickGold, soundLocationEnable,
         soundPlayerHitMale, soundPlayerHitFemale, soundPlayerHitNonHuman, soundArtefactFired, soundExplosion,
-        soundGameOver, soundRevive, soundChangeSector;
+        soundGameOver, soundRevive, soundChangeSector, soundHitHeavy, soundMonsterBurst, soundBossEntrance;
     // Track names: a track is rendered when it is picked, and only the one playing stays in memory.
     std::vector<std::string> musicClips;
     std::vector<eng::ClipPtr> soundHitMonster;
@@ -78,6 +78,9 @@ public:
     void PlaySoundDialogStarter();
     void PlaySoundChest();
     void PlaySoundLightningStun();
+    void PlaySoundHitHeavy();
+    void PlaySoundMonsterBurst();
+    void PlaySoundBossEntrance();
     void PlaySoundLightningCritical();
     // _clip names a clip; empty for the default door sound.
     void PlaySoundDoorOpen(const std::string& _clip);

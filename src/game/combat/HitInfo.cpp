@@ -11,8 +11,10 @@ namespace korvun {
 
 void HitInfo::Awake() { gameObject()->SetActive(false); }
 
+bool HitInfo::showing() const { return gameObject()->activeInHierarchy(); }
+
 void HitInfo::Go(eng::GameObject* _rt, int _amount, const std::string& _text, bool _largeFont, eng::Color _color,
-                 bool _playHitPS) {
+                 bool _playHitPS, float _sizeScale) {
     eng::GameObject* self = rt ? rt : gameObject();
     if (_rt) {
         const eng::Vec3 world = _rt->position();
@@ -22,7 +24,7 @@ void HitInfo::Go(eng::GameObject* _rt, int _amount, const std::string& _text, bo
     if (hitFadeMoveText) {
         hitFadeMoveText->SetText(_text.empty() ? Helpers::NumberToString(-_amount) : _text);
         hitFadeMoveText->SetColor(_color);
-        hitFadeMoveText->fontSize = (_largeFont ? 20.0f : 15.0f) * unitScale / 10.0f;
+        hitFadeMoveText->fontSize = (_largeFont ? 20.0f : 15.0f) * fontScale * _sizeScale * unitScale / 10.0f;
     }
     if (hitFadeMoveScript) hitFadeMoveScript->Go(true);
     if (_playHitPS && !hitPS.empty()) {

@@ -26,7 +26,13 @@ public:
     // label lives in (the dungeon grid is laid out in tile units of 150).
     float unitScale = 10.0f;  // layer units per world unit; font size = size × unitScale / 10
 
-    void Go(eng::GameObject* _rt, int _amount, const std::string& _text, bool _largeFont, eng::Color _color, bool _playHitPS);
+    // Labels over the grid are drawn larger than this base so that they read on a phone.
+    float fontScale = 1.0f;
+
+    // _sizeScale enlarges this one label (a heavy blow).
+    void Go(eng::GameObject* _rt, int _amount, const std::string& _text, bool _largeFont, eng::Color _color, bool _playHitPS,
+            float _sizeScale = 1.0f);
+    bool showing() const;
 
 protected:
     void Awake() override;

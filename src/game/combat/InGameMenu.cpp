@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/anim/FadeScaleMove.h"
 #include "game/core/Globals.h"
+#include "game/core/Helpers.h"
 #include "game/core/ObjectLinks.h"
 #include "game/dungeon/Area.h"
 #include "game/economy/QuestsManager.h"
@@ -63,6 +64,8 @@ void InGameMenu::Refresh() {
             dungeonInfo->gameObject()->SetActive(false);
         }
     }
+    if (dungeonInfoText)
+        dungeonInfoText->SetText(eng::Localisation::Get("UI_floor") + " " + Helpers::NumberToString(Globals::actualDungeonFloor));
     if (const Area* area = CurrentArea()) {
         TakePicture(BottomBgr, area->inGameBottom);
         TakePicture(TopBgr, area->inGameTop);

@@ -28,6 +28,7 @@ public:
     FadeScaleMove* dungeonFloorInfo = nullptr;
     eng::Text* dungeonFloorInfoText = nullptr;  // the banner's label
     eng::Image* dungeonInfo = nullptr;          // floor-progress bar
+    eng::Text* dungeonInfoText = nullptr;       // its label: the floor of the ten
     eng::GameObject* characterIcon = nullptr;
     eng::Button* backButton = nullptr;
     eng::GameObject* questsInGame = nullptr;

@@ -44,7 +44,7 @@ bool MonsterCatalogue::Read(const eng::DataReader& data) {
         k.areaKey = e["area"].RequiredString().value_or("");
         const std::string figure = e["figure"].RequiredString().value_or("");
         if (!figure.empty() && figure.find(':') == std::string::npos)
-            e["figure"].Problem("expected a picture name such as \"emoji:🐀\"");
+            e["figure"].Problem("expected a picture name such as \"art:rat\"");
         k.monsterSprite = {figure};
         k.idleAnimationName = e["idle"].RequiredString().value_or("");
         k.attackAnimationName = e["attack"].RequiredString().value_or("");

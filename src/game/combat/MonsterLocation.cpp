@@ -12,6 +12,7 @@
 #include "game/combat/ArtefactsManager.h"
 #include "game/combat/DungeonMessage.h"
 #include "game/combat/FightManager.h"
+#include "game/combat/HitEffects.h"
 #include "game/combat/Monster.h"
 #include "game/combat/MonsterAnimator.h"
 #include "game/combat/MonstersManager.h"
@@ -29,6 +30,7 @@
 #include "game/dungeon/LocationItems.h"
 #include "game/economy/LocalQuestManager.h"
 #include "game/economy/Treasure.h"
+#include "game/ui/Palette.h"
 
 namespace korvun {
 
@@ -120,12 +122,14 @@ void MonsterLocation::ShowMonster() {
     if (monster) {
         eng::GameObject* f = monster->gameObject();
         const eng::Vec3 s = f->localScale();
-        const float x = std::fabs(s.x) * (location && location->column == 0 ? 1.0f : -1.0f);
-        f->SetLocalScale({x, s.y, s.z});
+        // A pooled figure may have stood as a boss, larger; every figure starts at its own size.
+        const float x = location && location->column == 0 ? 1.0f : -1.0f;
+        f->SetLocalScale({x, 1, s.z});
         f->SetActive(true);
         if (monster->animator) monster->animator->ResetToDefault();
     }
     if (MonstersManager::instance) MonstersManager::instance->LockUnlockLocationsAround(location, true);
+    if (boss && HitEffects::instance) HitEffects::instance->BossAppears(this);
     if (boss) QueueMessage(eng::Localisation::Get("UI_boss"), 0, {}, false);
 }
 
@@ -151,8 +155,14 @@ eng::Sequence MonsterLocation::HitSequence(bool _playerAttacks, FinishedAttack _
     if (_playerAttacks) PlayPlayerAttackAnimation();
     co_await eng::Wait(0.05f);
     monsterHP = std::max(0, monsterHP - strength);
-    if (MonstersManager* mm = MonstersManager::instance)
-        mm->ShowHitInfo(location, strength, "", true, mm->hitColor, true);
+    if (MonstersManager* mm = MonstersManager::instance) {
+        // A heavy blow reads as one: larger, golden and marked.
+        const bool heavy = HitEffects::Heavy(strength, monsterInitialHP);
+        mm->ShowHitInfo(location, strength, heavy ? Helpers::NumberToString(-strength) + "!" : "", true,
+                        heavy ? palette::heavyHitText : mm->hitColor, true,
+                        heavy && HitEffects::instance ? HitEffects::instance->heavyLabelScale : 1.0f);
+    }
+    if (HitEffects::instance) HitEffects::instance->MonsterStruck(this, strength);
     ++hitCount;
     if (monsterHPText) monsterHPText->SetText(Helpers::NumberToString(monsterHP));
     if (_useArtefacts && artefacts) artefacts->CheckArtefactsAfterPlayersAttack(this);
@@ -170,6 +180,7 @@ void MonsterLocation::FinishAttackOnMonster() {
 
 void MonsterLocation::Die() {
     if (!monster || !location) return;
+    if (HitEffects::instance) HitEffects::instance->MonsterDied(this);
     Location* tile = location;
     if (ParticlesManager* pm = ParticlesManager::instance) pm->PlayParticle(pm->monsterDeathPS, gameObject()->position());
     if (MonstersManager::instance) MonstersManager::instance->LockUnlockLocationsAround(tile, false);
@@ -229,7 +240,7 @@ eng::Sequence MonsterLocation::FinishDying(Location* _tile, Monster* _figure, bo
     }
     if (_tile->BonesSprite) {
         const std::vector<eng::Sprite>* bones = ObjectLinks::instance ? &ObjectLinks::instance->bonesSprites : nullptr;
-        eng::Sprite pic{"emoji:🦴"};
+        eng::Sprite pic{"art:bone"};
         if (bones && !bones->empty())
             pic = (*bones)[static_cast<size_t>(eng::LookRandom::Range(0, static_cast<int>(bones->size())))];
         _tile->BonesSprite->SetSprite(pic);

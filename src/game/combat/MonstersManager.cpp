@@ -5,6 +5,7 @@
 
 #include "engine/gfx/Image.h"
 #include "engine/scene/GameObject.h"
+#include "game/combat/HitEffects.h"
 #include "game/combat/HitInfo.h"
 #include "game/combat/Monster.h"
 #include "game/combat/MonsterAnimator.h"
@@ -45,6 +46,7 @@ Monster* MonstersManager::CreateMonsterInstance(const Monster* _template) {
 }
 
 void MonstersManager::ResetMonsters() {
+    if (HitEffects::instance) HitEffects::instance->Clear();
     for (Monster* m : monsters) {
         m->assigned = false;
         if (m->animator) m->animator->ResetToDefault();
@@ -66,13 +68,14 @@ void MonstersManager::LockUnlockLocationsAround(const Location* _location, bool 
     }
 }
 
-void MonstersManager::ShowHitInfo(const Location* _location, int _amount, const std::string& _text, bool _largeFont,
-                                  eng::Color _color, bool _playHitPS) {
+HitInfo* MonstersManager::ShowHitInfo(const Location* _location, int _amount, const std::string& _text, bool _largeFont,
+                                      eng::Color _color, bool _playHitPS, float _sizeScale) {
     for (HitInfo* h : hitInfo)
         if (h && !h->gameObject()->activeSelf()) {
-            h->Go(_location ? _location->rt : nullptr, _amount, _text, _largeFont, _color, _playHitPS);
-            return;
+            h->Go(_location ? _location->rt : nullptr, _amount, _text, _largeFont, _color, _playHitPS, _sizeScale);
+            return h;
         }
+    return nullptr;
 }
 
 void MonstersManager::PlayAnimation(const std::string& _animName) {

@@ -36,8 +36,9 @@ public:
     Monster* CreateMonsterInstance(const Monster* _template);
     void ResetMonsters();
     void LockUnlockLocationsAround(const Location* _location, bool _lock);
-    void ShowHitInfo(const Location* _location, int _amount, const std::string& _text, bool _largeFont, eng::Color _color,
-                     bool _playHitPS);
+    // The label used, or nullptr when all are busy.
+    HitInfo* ShowHitInfo(const Location* _location, int _amount, const std::string& _text, bool _largeFont, eng::Color _color,
+                         bool _playHitPS, float _sizeScale = 1.0f);
     void PlayAnimation(const std::string& _animName);
 };
 

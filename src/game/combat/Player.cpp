@@ -18,6 +18,7 @@
 #include "game/combat/Artefact.h"
 #include "game/combat/ArtefactSlot.h"
 #include "game/combat/ArtefactsManager.h"
+#include "game/combat/HitEffects.h"
 #include "game/combat/HitInfo.h"
 #include "game/combat/Monster.h"
 #include "game/combat/MonsterAnimator.h"
@@ -322,6 +323,7 @@ eng::Sequence Player::FinishWasHit(MonsterLocation* _monsterLocation, Callback _
         hitInfo->Go(hitInfoRT, _strength, "", true,
                     MonstersManager::instance ? MonstersManager::instance->hitColor : eng::Color{1, 0, 0, 1}, true);
     if (cameraShake) cameraShake->Go();
+    if (HitEffects::instance) HitEffects::instance->HeroStruck(_monsterLocation, _strength, initialHP);
     PlayAnimation("hit");
     if (LowHealth()) FlashLowHealth();
     if (_withSound && SoundManager::instance) {

@@ -26,6 +26,7 @@
 #include "game/economy/Treasure.h"
 #include "game/economy/TreasureManager.h"
 #include "game/persistence/LoadSave.h"
+#include "game/ui/Palette.h"
 #include "game/ui/StatText.h"
 
 namespace korvun {
@@ -170,11 +171,16 @@ void RewardsManager::RefreshGold(bool _animate) {
 
 void RewardsManager::RefreshHP(bool _animate) {
     const std::vector<StatText*> texts = Texts(&ObjectLinks::HPIconsText);
-    if (!texts.empty() && texts[0]) texts[0]->SetAnimatedText(Helpers::NumberToString(HeroHP()), _animate);
+    const int32_t* stored = HeroEntry(Globals::playerStats.HP);
+    const int32_t armor = EquipmentManager::instance ? EquipmentManager::instance->ArmorPowerTotal() : 0;
+    if (!texts.empty() && texts[0]) {
+        texts[0]->SetAnimatedText(Helpers::NumberToString(HeroHP()), _animate);
+        // Healed past the maximum: the surplus is plain to see.
+        const int32_t most = (stored ? *stored : 0) + std::max(0, armor);
+        if (texts[0]->text) texts[0]->text->SetColor(HeroHP() > most ? palette::overHealText : palette::hpText);
+    }
     if (texts.size() > 1 && texts[1]) {
-        const int32_t* stored = HeroEntry(Globals::playerStats.HP);
         std::string text = Helpers::NumberToString(stored ? *stored : 0);
-        const int32_t armor = EquipmentManager::instance ? EquipmentManager::instance->ArmorPowerTotal() : 0;
         if (armor > 0) {
             text += " + <color=#0F0>";
             text += Helpers::NumberToString(armor);

@@ -135,6 +135,7 @@ void TreasureManager::PickChest(Location* _location, Treasure* _treasure, eng::V
         return;
     }
     if (treasureAmountText) treasureAmountText->SetText("");
+    ShowRewardName("");
     SetButtons(false);
     if (chestPickingImage) chestPickingImage->SetSprite(_treasure->treasureSprite);
     if (chestPickingImageRT) chestPickingImageRT->SetLocalScale({1, 1, 1});
@@ -296,6 +297,10 @@ void TreasureManager::HideChest() {
     }
 }
 
+void TreasureManager::ShowRewardName(const std::string& _name) {
+    if (rewardNameText) rewardNameText->SetText(_name);
+}
+
 void TreasureManager::ShowAmount(int _amount) {
     if (treasureAmountText) treasureAmountText->SetText(Helpers::NumberToString(_amount));
     // Played backwards the label fades in and stays.
@@ -309,6 +314,7 @@ void TreasureManager::ClaimRewardGem() {
     if (!kind) return;
     Helpers::ApplySprite(rewardImage, kind->treasureSprite);
     ShowAmount(amount);
+    ShowRewardName(kind->treasureName);
     if (LocalQuestManager::instance) LocalQuestManager::instance->EvaluateQuests(-1, kind, amount);
     if (RewardsManager::instance) RewardsManager::instance->RewardGems(kind, amount);
 }
@@ -320,6 +326,7 @@ void TreasureManager::ClaimRewardMaterial() {
     if (!kind) return;
     Helpers::ApplySprite(rewardImage, kind->treasureSprite);
     ShowAmount(amount);
+    ShowRewardName(kind->treasureName);
     if (LocalQuestManager::instance) LocalQuestManager::instance->EvaluateQuests(-1, kind, amount);
     if (RewardsManager::instance) RewardsManager::instance->RewardMaterials(kind, amount);
 }
@@ -332,12 +339,14 @@ void TreasureManager::ClaimRewardGold() {
     if (goldTreasure) Helpers::ApplySprite(rewardImage, goldTreasure->treasureSprite);
     const int amount = Calculations::GoldFromChest(goldTreasure) * eng::Random::Range(4, 7);
     ShowAmount(amount);
+    ShowRewardName(eng::Localisation::Get("UI_gold_small"));
     if (RewardsManager::instance) RewardsManager::instance->RewardGold(amount);
 }
 
 void TreasureManager::ClaimRewardEquipment(Equipment* _equipment) {
     if (!_equipment) return;
     Helpers::ApplySprite(rewardImage, _equipment->EquipmentSprite);
+    ShowRewardName(eng::Localisation::Get(_equipment->description));
     if (RewardsManager::instance) RewardsManager::instance->RewardEquipment(_equipment);
 }
 

@@ -91,6 +91,7 @@ public:
     eng::Image* rewardImage = nullptr;
     FadeMove* treasureAmount = nullptr;
     eng::Text* treasureAmountText = nullptr;
+    eng::Text* rewardNameText = nullptr;  // optional: what the card gives, by name
     eng::Text* hintText = nullptr;  // optional: what the next tap does
 
     bool initialised = false;
@@ -110,6 +111,7 @@ private:
     void ClaimRewardGold();
     void ClaimRewardEquipment(Equipment* _equipment);
     void ShowAmount(int _amount);
+    void ShowRewardName(const std::string& _name);
     void RefreshHint();
     bool opened_ = false;  // the chest shows open (for the hint)
 };

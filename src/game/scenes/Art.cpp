@@ -639,6 +639,24 @@ bool DrawUi(std::string_view kind, PixelImage& img) {
                 float a = d >= 1 ? 0 : (1 - d) * (1 - d) * 0.55f;
                 img.Blend(x, y, Color::Hex(0xffd97a), a);
             }
+    } else if (kind == "flash") {
+        // The flash of a blow: white, bright to well out from the centre, tinted by its user.
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                float dx = (x + 0.5f) / w * 2 - 1, dy = (y + 0.5f) / h * 2 - 1;
+                float d = std::sqrt(dx * dx + dy * dy);
+                float a = d >= 1 ? 0 : 0.95f * (1 - d * d * d);
+                img.Blend(x, y, Color::Hex(0xffffff), a);
+            }
+    } else if (kind == "ring") {
+        // The boss's frame: a bright band fading inwards and out.
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                float dx = (x + 0.5f) / w * 2 - 1, dy = (y + 0.5f) / h * 2 - 1;
+                float d = std::sqrt(dx * dx + dy * dy);
+                float band = 1 - std::fabs(d - 0.78f) / 0.2f;
+                if (band > 0) img.Blend(x, y, Color::Hex(0xffffff), band * band * 0.95f);
+            }
     } else {
         return DrawTutorialUi(kind, img) || DrawMenuUi(kind, img);
     }

@@ -1,5 +1,6 @@
 #include "game/scenes/GameData.h"
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -27,6 +28,58 @@ GameData::GameData(const std::string& _dataDir) : dataDir(_dataDir) {
     CheckTexts();
     CheckSettingsAndCurves();
     CheckSound();
+    CheckArt({&treasuresFile, &areasFile, &monstersFile});
+}
+
+std::string GameData::FindArtFolder(const std::string& dataDir) {
+    // The build writes a list of the files it put there; a folder without it is no art folder.
+    const std::string beside = dataDir + "/art";
+    if (eng::ReadDataFile(beside, "files.txt")) return beside;
+#ifdef KORVUN_BUILD_ART_DIR
+    if (eng::ReadDataFile(KORVUN_BUILD_ART_DIR, "files.txt")) return KORVUN_BUILD_ART_DIR;
+#endif
+    return {};
+}
+
+namespace {
+// Every string of a data tree that names a picture of the catalogue.
+void ArtNames(const eng::DataNode& node, const std::function<void(const eng::DataNode&)>& visit) {
+    if (node.isString()) {
+        if (eng::ArtCatalogue::IsArtName(node.String(""))) visit(node);
+    } else if (node.isArray()) {
+        for (const eng::DataNode& e : node.Elements()) ArtNames(e, visit);
+    } else if (node.isObject()) {
+        for (const std::string& key : node.Keys()) ArtNames(node[key], visit);
+    }
+}
+}  // namespace
+
+void GameData::CheckArt(const std::vector<const eng::DataReader*>& namers) {
+    const eng::DataReader data = eng::DataReader::Open(dataDir, "art.json", report);
+    art = eng::ArtCatalogue::Read(data);
+    if (!data.parsed()) return;
+    for (const eng::DataReader* file : namers)
+        if (file->parsed())
+            ArtNames(file->root(), [&](const eng::DataNode& n) {
+                const std::string name = n.String("");
+                const std::string key = name.substr(eng::ArtCatalogue::kPrefix.size());
+                if (!art.count(key) && !data.root()["pictures"][key].present())
+                    n.Problem("no picture \"" + key + "\" in " + data.file());
+            });
+    artFolder = FindArtFolder(dataDir);
+    if (artFolder.empty()) return;
+    std::set<std::string> files;
+    const std::string list = eng::ReadDataFile(artFolder, "files.txt").value_or("");
+    for (size_t at = 0; at < list.size();) {
+        size_t end = list.find('\n', at);
+        if (end == std::string::npos) end = list.size();
+        if (end > at) files.insert(list.substr(at, end - at));
+        at = end + 1;
+    }
+    for (const auto& [name, picture] : art)
+        if (!files.count(picture.File()))
+            data.root()["pictures"][name][picture.kind == eng::ArtPicture::Kind::Bitmap ? "fluent" : "icon"].Problem(
+                "no file " + picture.File() + " in the art folder " + artFolder);
 }
 
 void GameData::CheckTexts() {

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
+#include <vector>
 
+#include "engine/gfx/ArtCatalogue.h"
 #include "engine/platform/DataReader.h"
 #include "game/combat/MonsterCatalogue.h"
 #include "game/dungeon/AreaCatalogue.h"
@@ -13,7 +15,8 @@ namespace korvun {
 // texts, settings, curves, sounds and music are only checked here (the engine's libraries read
 // them where they are used). Besides each file's own format, the rules between files: area
 // tables name treasures that exist, dungeons name bosses that exist, every dungeon has a kind
-// that may appear, the sound manager's clips and the playlists name effects and tracks that exist.
+// that may appear, the sound manager's clips and the playlists name effects and tracks that exist, every "art:"
+// picture named in the catalogues is in art.json and every entry of art.json has its file.
 class GameData {
 public:
     explicit GameData(const std::string& dataDir);
@@ -28,11 +31,17 @@ public:
     TreasureCatalogue treasures;  // before the areas, whose tables point into it
     MonsterCatalogue monsters;    // likewise: area lists and bosses point into it
     AreaCatalogue areas;
+    eng::ArtCatalogue::Table art;  // the picture catalogue (art.json)
+    std::string artFolder;         // where the build put its files; empty: none, emoji are drawn
+
+    // The art folder beside the data (installed, or packed in the browser), else the build's.
+    static std::string FindArtFolder(const std::string& dataDir);
 
 private:
     void CheckTexts();
     void CheckSettingsAndCurves();
     void CheckSound();
+    void CheckArt(const std::vector<const eng::DataReader*>& namers);
 };
 
 }  // namespace korvun

@@ -96,6 +96,7 @@ void GameSession::BuildGameScene(eng::Scene& scene, const AreaCatalogue& areas) 
     BuildMenu(parts);
     BuildHud(parts);
     BuildLoot(parts);
+    BuildHitEffects(parts);
     BuildFightScreens(parts);
     BuildSound(parts);
     BuildStory(parts);

@@ -28,6 +28,9 @@ using eng::GameObject;
 
 namespace {
 
+// Grid units; 46 x kGridScale is over 16 canvas units, readable on the smallest phone.
+constexpr float kTileNumberSize = 46;
+
 GameObject* TileTemplate(GameObject* parent) {
     GameObject* obj = parent->AddChild("Tile");
     obj->SetSize({150, 150});
@@ -51,7 +54,7 @@ GameObject* TileTemplate(GameObject* parent) {
     GameObject* lock = obj->AddChild("Lock");
     lock->SetSize({56, 56});
     lock->SetLocalPosition({45, 45, 0});
-    lock->AddComponent<eng::Image>()->SetSprite({"emoji:🔒"});
+    lock->AddComponent<eng::Image>()->SetSprite({"art:lock"});
     lock->SetActive(false);
     loc->lockImage = lock;
     GameObject* holder = obj->AddChild("Monster");
@@ -68,10 +71,11 @@ GameObject* LocationItemsTemplate(GameObject* parent) {
     stats->SetSize({150, 150});
     auto label = [&](const char* name, float x, Color c) {
         GameObject* o = stats->AddChild(name);
-        o->SetSize({70, 44});
-        o->SetLocalPosition({x, -52, 0});
+        o->SetSize({76, 54});
+        o->SetLocalPosition({x, -50, 0});
         auto* t = o->AddComponent<eng::Text>();
-        t->fontSize = 38;
+        t->fontSize = kTileNumberSize;
+        t->wrap = false;
         t->bold = true;
         t->outline = true;
         t->SetColor(c);
@@ -174,7 +178,9 @@ void BuildDungeonView(GameSceneParts& parts) {
     GameObject* wallsRoot = content->AddChild("Walls");
     GameObject* bridgeRoot = content->AddChild("Bridges");
     GameObject* treasureImagesRoot = content->AddChild("TreasureImages");  // above tiles, below overlays
+    GameObject* underFiguresRoot = content->AddChild("UnderFigures");  // the boss's glow
     GameObject* monstersRoot = content->AddChild("Monsters");
+    GameObject* flashRoot = content->AddChild("Flashes");  // over the figures, under their numbers
     GameObject* itemsRoot = content->AddChild("LocationItems");
     GameObject* keysRoot = content->AddChild("Keys");
     GameObject* hitRoot = content->AddChild("HitInfo");
@@ -212,6 +218,8 @@ void BuildDungeonView(GameSceneParts& parts) {
     parts.content = content;
     parts.hitRoot = hitRoot;
     parts.monstersRoot = monstersRoot;
+    parts.underFiguresRoot = underFiguresRoot;
+    parts.flashRoot = flashRoot;
     parts.keysRoot = keysRoot;
 }
 

@@ -52,7 +52,7 @@ void BuildKeysAndDoors(GameSceneParts& parts) {
         GameObject* pic = obj->AddChild("Picture");
         pic->SetSize({100, 100});
         auto* sr = pic->AddComponent<eng::SpriteRenderer>();
-        sr->SetSprite({"emoji:🗝️"});
+        sr->SetSprite({"art:old-key"});
         sr->preserveAspect = true;
         auto* move = obj->AddComponent<MoveKey>();
         move->key = key;
@@ -72,7 +72,7 @@ void BuildKeysAndDoors(GameSceneParts& parts) {
     flash->sortOrder = 6;
     auto* flashEffect = flash->AddComponent<OpenDoorEffect>();
     flashEffect->SpriteRenderer = flash->AddComponent<eng::SpriteRenderer>();
-    flashEffect->SpriteRenderer->SetSprite({"emoji:✨"});
+    flashEffect->SpriteRenderer->SetSprite({"art:sparkles"});
     flashEffect->SetEnabled(false);
     flash->SetActive(false);
     areaManager->openDoorEffect = flashEffect;

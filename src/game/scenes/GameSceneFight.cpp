@@ -45,7 +45,7 @@ ParticleController* ReviveBurst(GameObject* parent, float cx, float cy) {
     ps->gravity = {0, 60};
     ps->drag = 1.2f;
     ps->colorOverLifetimeEnd = palette::whiteClear;
-    ps->picture = "emoji:✨";
+    ps->picture = "art:sparkles";
     auto* controller = obj->AddComponent<ParticleController>();
     controller->ps = ps;
     return controller;
@@ -70,7 +70,7 @@ void BuildGameOverWindow(GameObject* root, GameOverMenu* over) {
     ui::Picture(
         panel, "Glow",
         {.centre = {180, 184}, .size = {150, 110}, .sprite = "ui:glow", .tint = palette::gameOverGlow.WithAlpha(0.8f)});
-    ui::Picture(panel, "Skull", {.centre = {180, 184}, .size = {76, 76}, .sprite = "emoji:💀"});
+    ui::Picture(panel, "Skull", {.centre = {180, 184}, .size = {76, 76}, .sprite = "art:skull"});
     ui::Label(panel, "Text",
               {.centre = {180, 250},
                .size = {280, 40},
@@ -88,10 +88,10 @@ void BuildGameOverWindow(GameObject* root, GameOverMenu* over) {
         label->SetText(Localisation::Get("UI_revive_video"));
         ui::Place(label->gameObject(), {.centre = {194, 347}, .size = {196, 46}});
     }
-    ui::Picture(over->adButton->gameObject(), "Icon", {.centre = {80, 348}, .size = {26, 26}, .sprite = "emoji:🎬"});
+    ui::Picture(over->adButton->gameObject(), "Icon", {.centre = {80, 348}, .size = {26, 26}, .sprite = "art:clapper"});
 
     ui::Fill(panel, "Rule2", {.centre = {180, 384}, .size = {250, 2}, .color = palette::white.WithAlpha(0.15f)});
-    ui::Picture(panel, "GemIcon", {.centre = {142, 408}, .size = {26, 26}, .sprite = "emoji:💎"});
+    ui::Picture(panel, "GemIcon", {.centre = {142, 408}, .size = {26, 26}, .sprite = "art:gem-stone"});
     over->gemsText = ui::Label(panel, "GemsText",
                                {.centre = {228, 408},
                                 .size = {124, 28},
@@ -151,7 +151,7 @@ void BuildReviveWindow(GameObject* root, FightManager* fight) {
     ui::Picture(
         panel, "Glow",
         {.centre = {180, 304}, .size = {170, 120}, .sprite = "ui:glow", .tint = palette::reviveGlow.WithAlpha(0.9f)});
-    ui::Picture(panel, "Figure", {.centre = {180, 304}, .size = {80, 80}, .sprite = "emoji:👼"});
+    ui::Picture(panel, "Figure", {.centre = {180, 304}, .size = {80, 80}, .sprite = "art:angel"});
     ui::Label(panel, "Text",
               {.centre = {180, 390},
                .size = {250, 40},

@@ -86,7 +86,7 @@ void BuildStatsBar(GameSceneParts& parts, InGameMenu* menu) {
     menu->StatsBgr.push_back(
         ui::Picture(bar, "LevelBgr", {.centre = {150, kLevelRowY}, .size = {292, 30}, .sprite = "ui:bar"}));
 
-    ui::Picture(bar, "HPIcon", {.centre = {24, kStatsRowY}, .size = {24, 24}, .sprite = "emoji:❤️"});
+    ui::Picture(bar, "HPIcon", {.centre = {24, kStatsRowY}, .size = {24, 24}, .sprite = "art:heart"});
     links->HPIconsText.push_back(MakeStat(bar, "HP", 54, kStatsRowY, 38, palette::hpText, eng::HAlign::Right));
     ui::Label(bar, "HPSlash",
               {.centre = {80, kStatsRowY},
@@ -98,10 +98,10 @@ void BuildStatsBar(GameSceneParts& parts, InGameMenu* menu) {
     links->HPIconsText.push_back(MakeStat(bar, "HPMax", 118, kStatsRowY, 66, palette::white, eng::HAlign::Left));
 
     menu->SteroidsIcon =
-        ui::Picture(bar, "StrengthIcon", {.centre = {166, kStatsRowY}, .size = {24, 24}, .sprite = "emoji:💪"});
+        ui::Picture(bar, "StrengthIcon", {.centre = {166, kStatsRowY}, .size = {24, 24}, .sprite = "art:biceps"});
     links->strengthIconsText.push_back(MakeStat(bar, "Strength", 198, kStatsRowY, 40, palette::strengthText));
 
-    ui::Picture(bar, "GoldIcon", {.centre = {232, kStatsRowY}, .size = {24, 24}, .sprite = "emoji:🪙"});
+    ui::Picture(bar, "GoldIcon", {.centre = {232, kStatsRowY}, .size = {24, 24}, .sprite = "art:coin"});
     links->goldIconsText.push_back(MakeStat(bar, "Gold", 268, kStatsRowY, 50, palette::goldText));
 
     ui::Label(bar, "LevelLabel",
@@ -139,10 +139,19 @@ void BuildStatsBar(GameSceneParts& parts, InGameMenu* menu) {
 // The floor-progress bar, the floor banner and the message box under the stats bar.
 void BuildBannerAndMessages(GameSceneParts& parts, InGameMenu* menu) {
     GameObject* hud = parts.hud;
+    // The bar's label on its left: which floor of the ten this is.
     ui::Fill(hud, "FloorProgressBack",
-             {.centre = {180, kProgressY}, .size = {300, 6}, .color = palette::black.WithAlpha(0.6f)});
+             {.centre = {218, kProgressY}, .size = {224, 6}, .color = palette::black.WithAlpha(0.6f)});
     menu->dungeonInfo =
-        ui::Fill(hud, "FloorProgress", {.centre = {180, kProgressY}, .size = {300, 6}, .color = palette::white});
+        ui::Fill(hud, "FloorProgress", {.centre = {218, kProgressY}, .size = {224, 6}, .color = palette::white});
+    menu->dungeonInfoText = ui::Label(hud, "FloorProgressText",
+                                      {.centre = {50, kProgressY},
+                                       .size = {84, 16},
+                                       .fontSize = 13,
+                                       .color = palette::lightText,
+                                       .bold = true,
+                                       .outline = true});
+    menu->dungeonInfoText->wrap = false;
 
     // The banner moves in its anchor's space: in from the left, out to the right.
     GameObject* anchor = ui::Node(hud, "FloorBannerAnchor", {.centre = {180, kBannerY}, .size = {10, 10}});
@@ -195,7 +204,7 @@ void BuildBannerAndMessages(GameSceneParts& parts, InGameMenu* menu) {
         ui::Label(box, "RewardText",
                   {.centre = {146, kMessageY}, .size = {236, 52}, .fontSize = 15, .color = palette::lightText});
     message->RewardImage =
-        ui::Picture(box, "RewardImage", {.centre = {286, kMessageY}, .size = {30, 30}, .sprite = "emoji:🪙"});
+        ui::Picture(box, "RewardImage", {.centre = {286, kMessageY}, .size = {30, 30}, .sprite = "art:coin"});
     message->RewardImage->preserveAspect = true;
     message->RewardAmount = ui::Label(
         box, "RewardAmount",
@@ -221,11 +230,11 @@ void BuildBottomBar(GameSceneParts& parts, InGameMenu* menu) {
         ui::Picture(bar, "ArtefactSlot" + std::to_string(i + 1),
                     {.centre = {x, kBottomBarY}, .size = {44, 44}, .sprite = "ui:button_dark"});
     }
-    eng::Image* bag = ui::Picture(bar, "Bag", {.centre = {290, kBottomBarY}, .size = {40, 40}, .sprite = "emoji:🎒"});
+    eng::Image* bag = ui::Picture(bar, "Bag", {.centre = {290, kBottomBarY}, .size = {40, 40}, .sprite = "art:backpack"});
     bag->preserveAspect = true;
     parts.links->inventoryIcon = bag->gameObject();
     GameObject* warning =
-        ui::Picture(bar, "QuestsWarning", {.centre = {306, kBottomBarY - 18}, .size = {18, 18}, .sprite = "emoji:❗"})
+        ui::Picture(bar, "QuestsWarning", {.centre = {306, kBottomBarY - 18}, .size = {18, 18}, .sprite = "art:exclamation-mark"})
             ->gameObject();
     warning->SetActive(false);
     parts.links->questsWarning = warning;
@@ -306,7 +315,7 @@ void BuildHero(GameSceneParts& parts, InGameMenu* menu) {
         const char* body;
         const char* weapon;
     };
-    const std::array<Look, 4> looks{{{"emoji:🤺", "emoji:🗡️"}, {"emoji:🧝", "emoji:🏹"}, {"emoji:🧙", "emoji:🪄"}, {"emoji:🥷", "emoji:🔪"}}};
+    const std::array<Look, 4> looks{{{"art:fencer", "art:hero-sword"}, {"art:elf", "art:hero-bow"}, {"art:mage", "art:hero-wand"}, {"art:ninja", "art:hero-knife"}}};
     player->playerCharacters.clear();
     for (size_t i = 0; i < looks.size(); ++i) {
         GameObject* figure = spot->parent()->AddChild("Hero" + std::to_string(i + 1));
@@ -342,13 +351,13 @@ void BuildHero(GameSceneParts& parts, InGameMenu* menu) {
 
     // Boost marks above the hero.
     player->ShieldIcon =
-        ui::Picture(hud, "ShieldIcon", {.centre = {16, 556}, .size = {22, 22}, .sprite = "emoji:🛡️"});
+        ui::Picture(hud, "ShieldIcon", {.centre = {16, 556}, .size = {22, 22}, .sprite = "art:shield"});
     player->ShieldText =
         ui::Label(hud, "ShieldText",
                   {.centre = {34, 556}, .size = {24, 18}, .fontSize = 14, .color = palette::white, .bold = true});
-    player->RageIcon = ui::Picture(hud, "RageIcon", {.centre = {56, 556}, .size = {22, 22}, .sprite = "emoji:💢"});
+    player->RageIcon = ui::Picture(hud, "RageIcon", {.centre = {56, 556}, .size = {22, 22}, .sprite = "art:anger-symbol"});
     player->InvincibleIcon =
-        ui::Picture(hud, "InvincibleIcon", {.centre = {80, 556}, .size = {22, 22}, .sprite = "emoji:✨"});
+        ui::Picture(hud, "InvincibleIcon", {.centre = {80, 556}, .size = {22, 22}, .sprite = "art:sparkles"});
     player->InvincibleText =
         ui::Label(hud, "InvincibleText",
                   {.centre = {100, 556}, .size = {28, 18}, .fontSize = 14, .color = palette::white, .bold = true});

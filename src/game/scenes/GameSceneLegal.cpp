@@ -35,7 +35,9 @@ void BuildLegalNotice(GameSceneParts& parts) {
                                         [legal] { legal->OpenTermsAndConditions(); });
     legal->TermsAndCondsText = ui::ButtonLabel(terms);
     legal->NoteText = ui::Label(legalPanel, "Note",
-                                {.centre = {180, 392}, .size = {280, 70}, .fontSize = 13, .color = palette::noteText});
+                                {.centre = {180, 380}, .size = {280, 52}, .fontSize = 13, .color = palette::noteText});
+    legal->CreditsText = ui::Label(legalPanel, "Credits",
+                                   {.centre = {180, 430}, .size = {300, 42}, .fontSize = 10, .color = palette::noteText});
     eng::Button* reject =
         ui::MakeButton(legalPanel, "legal.reject", {.centre = {112, 482}, .size = {118, 50}, .style = "dark"},
                        [legal] { legal->Reject(); });

@@ -87,7 +87,7 @@ ParticleController* SparkleBurst(GameObject* parent, const std::string& name, in
     ps->drag = 1.5f;
     ps->sizeOverLifetime = eng::Curve::Constant(1);
     ps->colorOverLifetimeEnd = palette::whiteClear;
-    ps->picture = "emoji:✨";
+    ps->picture = "art:sparkles";
     return Controller(ps);
 }
 
@@ -136,7 +136,7 @@ void BuildPickIcons(GameSceneParts& parts, RewardsManager* rewards) {
     heal->startColorMin = palette::heal;
     heal->startColorMax = palette::healLight;
     heal->colorOverLifetimeEnd = palette::whiteClear;
-    heal->picture = "emoji:💚";
+    heal->picture = "art:green-heart";
     rewards->HealPS = Controller(heal);
 }
 
@@ -250,6 +250,15 @@ void BuildChestScreen(GameSceneParts& parts, TreasureManager* tm) {
         {.centre = {180, kChestY + 44}, .size = {160, 44}, .fontSize = 32, .color = palette::rewardText, .bold = true});
     tm->treasureAmountText->outline = true;
     tm->treasureAmountText->wrap = false;
+    // What the card gives, named along its top edge.
+    tm->rewardNameText = ui::Label(content, "RewardName",
+                                   {.centre = {180, kChestY - 62},
+                                    .size = {164, 20},
+                                    .fontSize = 15,
+                                    .color = palette::itemNameText,
+                                    .bold = true,
+                                    .outline = true});
+    tm->rewardNameText->wrap = false;
     auto* amountFade = amountRoot->AddComponent<FadeMove>();
     amountFade->rt = tm->treasureAmountText->gameObject();
     amountFade->duration = 0.35f;
@@ -264,6 +273,7 @@ void BuildChestScreen(GameSceneParts& parts, TreasureManager* tm) {
     rise->scaleCurve = eng::CurveLibrary::Get("windowPop");
     // The card's own panel stays opaque as it pops up, so the open chest never shows through it.
     rise->fadedImages = {glow, tm->rewardImage};
+    rise->fadedOutlines = {tm->rewardNameText};
     tm->chestContent = rise;
     content->SetActive(false);
 

@@ -133,9 +133,9 @@ GameObject* DungeonTile(GameObject* parent) {
 // Top row: the purse, the options button and its close button, the debug button.
 void BuildMenuTopRow(GameObject* root, MainMenu* menu, Options* options) {
     // Top row: the purse, and the options button (or, while the panel is out, its close button).
-    menu->gemsText = Purse(root, "Gems", 62, "emoji:💎");
-    menu->goldText = Purse(root, "Gold", 176, "emoji:🪙");
-    eng::Button* optionsButton = IconButton(root, "menu.options", 322, kTopRowY, 48, 48, "emoji:⚙️", "", "dark",
+    menu->gemsText = Purse(root, "Gems", 62, "art:gem-stone");
+    menu->goldText = Purse(root, "Gold", 176, "art:coin");
+    eng::Button* optionsButton = IconButton(root, "menu.options", 322, kTopRowY, 48, 48, "art:gear", "", "dark",
                                             [menu, options] {
                                                 menu->ToggleOptionsButton(false);
                                                 options->Showing();
@@ -151,7 +151,7 @@ void BuildMenuTopRow(GameObject* root, MainMenu* menu, Options* options) {
     menu->OptionsCloseButton = Slider(closeButton->gameObject(), 100, 0);
 
     // The debug button waits for the file server's word.
-    eng::Button* cheats = IconButton(root, "menu.cheats", 322, 88, 44, 44, "emoji:🐞", "", "dark",
+    eng::Button* cheats = IconButton(root, "menu.cheats", 322, 88, 44, 44, "art:lady-beetle", "", "dark",
                                      [] { eng::Log::Info("cheats: the debug panel is not part of this build"); });
     menu->CheatsButton = cheats->gameObject();
     menu->CheatsButton->SetActive(false);
@@ -177,10 +177,10 @@ void BuildMenuHero(GameObject* root, MainMenu* menu) {
 
     // The selected hero standing in his area.
     ui::Picture(root, "HeroGlow", {.centre = {180, kHeroY}, .size = {250, 250}, .sprite = "ui:glow"});
-    GameObject* figure = ui::Node(root, "HeroFigure", {.centre = {180, kHeroY}, .size = {150, 150}});
+    GameObject* figure = ui::Node(root, "HeroFigure", {.centre = {180, kHeroY}, .size = {124, 124}});
     menu->heroBody = figure->AddComponent<eng::CharacterBody>();
     menu->heroBody->breathFor = 3;  // then still, so the idle menu redraws nothing
-    menu->heroLooks = {{{"emoji:🤺"}, {"emoji:🗡️"}}, {{"emoji:🧝"}, {"emoji:🏹"}}, {{"emoji:🧙"}, {"emoji:🪄"}}, {{"emoji:🥷"}, {"emoji:🔪"}}};
+    menu->heroLooks = {{{"art:fencer"}, {"art:hero-sword"}}, {{"art:elf"}, {"art:hero-bow"}}, {{"art:mage"}, {"art:hero-wand"}}, {{"art:ninja"}, {"art:hero-knife"}}};
     menu->heroNames = {"Hero_1_name", "Hero_2_name", "Hero_3_name", "Hero_4_name"};
     ui::Picture(root, "HeroPanel", {.centre = {180, kHeroPanelY}, .size = {304, 104}, .sprite = "ui:bar"});
     menu->heroName = ui::Label(root, "HeroName",
@@ -212,10 +212,10 @@ void BuildMenuButtons(GameObject* root, MainMenu* menu) {
         std::function<void()> onClick;
     };
     const std::array<Entry, 4> entries{{
-        {"menu.bag", "emoji:🎒", "UI_menu_bag", [] { if (InventoryManager::instance) InventoryManager::instance->ShowInventory(); }},
-        {"menu.shop", "emoji:🛒", "UI_menu_shop", [] { if (ShopManager::instance) ShopManager::instance->Show(); }},
-        {"menu.quests", "emoji:📜", "UI_menu_quests", [] { if (QuestsManager::instance) QuestsManager::instance->Show(); }},
-        {"menu.chest", "emoji:🎁", "UI_menu_chest", [] { if (DailyReward::instance) DailyReward::instance->Show(); }},
+        {"menu.bag", "art:backpack", "UI_menu_bag", [] { if (InventoryManager::instance) InventoryManager::instance->ShowInventory(); }},
+        {"menu.shop", "art:shopping-cart", "UI_menu_shop", [] { if (ShopManager::instance) ShopManager::instance->Show(); }},
+        {"menu.quests", "art:scroll", "UI_menu_quests", [] { if (QuestsManager::instance) QuestsManager::instance->Show(); }},
+        {"menu.chest", "art:wrapped-present", "UI_menu_chest", [] { if (DailyReward::instance) DailyReward::instance->Show(); }},
     }};
     for (size_t i = 0; i < entries.size(); ++i)
         IconButton(row, entries[i].id, 48 + 88 * static_cast<float>(i), kButtonsRowY, 80, 66, entries[i].icon,
@@ -258,16 +258,16 @@ void BuildOptionsPanel(GameObject* root, MainMenu* menu, Options* options) {
     };
     eng::Image* soundsIcon = nullptr;
     eng::Image* musicIcon = nullptr;
-    options->soundsToggle = switchRow("options.sounds", 244, "UI_sound_effects", sm ? sm->soundsOnImage : eng::Sprite{"emoji:🔊"},
+    options->soundsToggle = switchRow("options.sounds", 244, "UI_sound_effects", sm ? sm->soundsOnImage : eng::Sprite{"art:speaker"},
                                       soundsIcon, [options] { options->ToggleSounds(); });
-    options->musicToggle = switchRow("options.music", 300, "UI_music", sm ? sm->musicOnImage : eng::Sprite{"emoji:🎵"},
+    options->musicToggle = switchRow("options.music", 300, "UI_music", sm ? sm->musicOnImage : eng::Sprite{"art:musical-note"},
                                      musicIcon, [options] { options->ToggleMusic(); });
     if (sm) {
         sm->soundsIcon = soundsIcon;
         sm->musicIcon = musicIcon;
     }
     // Only English is offered today; the line names the language in use.
-    ui::Picture(panel, "LanguageIcon", {.centre = {70, 356}, .size = {30, 30}, .sprite = "emoji:🌐"})->preserveAspect =
+    ui::Picture(panel, "LanguageIcon", {.centre = {70, 356}, .size = {30, 30}, .sprite = "art:globe"})->preserveAspect =
         true;
     ui::Label(panel, "LanguageLabel",
               {.centre = {170, 356},

@@ -32,19 +32,20 @@ void BuildMonsters(GameSceneParts& parts) {
         o->SetActive(false);
         return o;
     };
-    monstersManager->specialOfferCharacter = encounterFigure("SpecialOfferCharacter", "emoji:🧞");
-    monstersManager->wizardCharacter = encounterFigure("WizardCharacter", "emoji:🧙");
-    monstersManager->spriteWatchAdCharacter = encounterFigure("WatchAdCharacter", "emoji:👺");
-    monstersManager->questCharacter = encounterFigure("QuestCharacter", "emoji:🧝");
+    monstersManager->specialOfferCharacter = encounterFigure("SpecialOfferCharacter", "art:genie");
+    monstersManager->wizardCharacter = encounterFigure("WizardCharacter", "art:mage");
+    monstersManager->spriteWatchAdCharacter = encounterFigure("WatchAdCharacter", "art:japanese-goblin");
+    monstersManager->questCharacter = encounterFigure("QuestCharacter", "art:elf");
     monstersManager->hitColor = palette::hitText;
     for (int i = 0; i < 8; ++i) {
         GameObject* o = hitRoot->AddChild("HitInfo");
-        o->SetSize({150, 60});
+        o->SetSize({260, 90});
         GameObject* label = o->AddChild("Label");
-        label->SetSize({150, 60});
+        label->SetSize({260, 90});
         auto* text = label->AddComponent<eng::Text>();
         text->bold = true;
         text->outline = true;
+        text->wrap = false;
         auto* fade = o->AddComponent<FadeMove>();
         fade->rt = label;
         fade->controlGO = o;
@@ -56,6 +57,7 @@ void BuildMonsters(GameSceneParts& parts) {
         hit->hitFadeMoveScript = fade;
         hit->hitFadeMoveText = text;
         hit->unitScale = 20;
+        hit->fontScale = 1.45f;  // over 16 canvas units even for the small labels
         monstersManager->hitInfo.push_back(hit);
     }
 }

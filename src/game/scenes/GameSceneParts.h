@@ -2,7 +2,7 @@
 // The game scene is built in parts, one per part of the screen, each in a file of its own; each
 // part adds its objects and wires its controllers. GameScene.cpp creates the controllers and
 // calls the parts in this order: BuildDungeonView, BuildMonsters, BuildLegalNotice,
-// BuildExploration, BuildMenu, BuildHud, BuildLoot, BuildFightScreens, BuildSound, BuildStory,
+// BuildExploration, BuildMenu, BuildHud, BuildLoot, BuildHitEffects, BuildFightScreens, BuildSound, BuildStory,
 // BuildTutorial. The order is the order of the objects, so it decides what draws on top.
 
 namespace eng {
@@ -39,6 +39,8 @@ struct GameSceneParts {
     eng::GameObject* content = nullptr;      // the grid's content (tile units)
     eng::GameObject* hitRoot = nullptr;      // floating hit labels over the grid
     eng::GameObject* monstersRoot = nullptr; // monster figures on the grid
+    eng::GameObject* underFiguresRoot = nullptr;  // under the figures: the boss's glow
+    eng::GameObject* flashRoot = nullptr;    // over the figures: the flash of a blow
     eng::GameObject* keysRoot = nullptr;     // keys resting on the grid
     eng::GameObject* hud = nullptr;          // in-dungeon display root (sort order 10)
     float gridScale = kGridScale;            // tile units to canvas units
@@ -62,6 +64,8 @@ void BuildMenu(GameSceneParts& parts);
 void BuildHud(GameSceneParts& parts);
 // Flying pick icons, heal effect, the chest opening screen.
 void BuildLoot(GameSceneParts& parts);
+// How blows look: flashes, the death burst, the boss's glow and health bar (after BuildLoot).
+void BuildHitEffects(GameSceneParts& parts);
 // Game-over window and the revival window.
 void BuildFightScreens(GameSceneParts& parts);
 // Story playback window.

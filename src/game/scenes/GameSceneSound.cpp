@@ -44,10 +44,10 @@ void BuildSound(GameSceneParts& parts) {
     if (sm->musicClips.empty()) eng::Log::Warn("sound: no music tracks listed in sounds.json (musicClips)");
 
     // The switch pictures; the icons themselves belong to the main menu's options panel.
-    sm->soundsOnImage = {"emoji:🔊"};
-    sm->soundsOffImage = {"emoji:🔇"};
-    sm->musicOnImage = {"emoji:🎵"};
-    sm->musicOffImage = {"emoji:🔕"};
+    sm->soundsOnImage = {"art:speaker"};
+    sm->soundsOffImage = {"art:speaker-muted"};
+    sm->musicOnImage = {"art:musical-note"};
+    sm->musicOffImage = {"art:bell-muted"};
 }
 
 }  // namespace korvun

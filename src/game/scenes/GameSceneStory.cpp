@@ -98,7 +98,7 @@ void BuildStory(GameSceneParts& parts) {
                        {.centre = {180 + kWidth / 2 - 16, kTop + 16}, .size = {44, 44}, .text = "X", .style = "red"},
                        [story] { story->Close(); });
     close->answersBack = true;
-    close->targetGraphic->SetSprite({"emoji:🔴"});
+    close->targetGraphic->SetSprite({"art:red-circle"});
     if (eng::Text* label = ui::ButtonLabel(close)) {
         label->fontSize = 18;
         label->SetColor(palette::white);

@@ -1,5 +1,6 @@
 #include "game/scenes/GameSession.h"
 
+#include "engine/gfx/ArtCatalogue.h"
 #include "engine/gfx/Curve.h"
 #include "engine/gfx/Pictures.h"
 #include "engine/platform/KeyValueStore.h"
@@ -37,6 +38,9 @@ GameSession::GameSession(const GameSessionOptions& options) {
     eng::CurveLibrary::Load(options.dataDir + "/curves.json");
     eng::Pictures::Clear();
     Art::Register(data_->areas);
+    if (data_->artFolder.empty())
+        eng::Log::Warn("no art folder (run .ci/install-deps and build again): the pictures are drawn with the emoji font");
+    eng::ArtCatalogue::Install(data_->art, data_->artFolder);
     RegisterEffectPictures();
 
     session_ = std::make_unique<eng::Session>();
@@ -47,6 +51,7 @@ GameSession::GameSession(const GameSessionOptions& options) {
 
 GameSession::~GameSession() {
     session_.reset();
+    eng::ArtCatalogue::Clear();
     // A clean exit keeps what was written but not yet flushed (such as the intro being seen);
     // only a killed process loses it.
     if (store_) store_->Flush();

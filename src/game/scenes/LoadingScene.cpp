@@ -120,7 +120,7 @@ void BuildIntroScreen(GameObject* introRoot, Intro* intro) {
     intro->ScreenImage = screen;
 
     GameObject* symbols = ui::Node(screen, "Symbols", {.centre = {180, 212}, .size = {302, 222}});
-    const char* runes[] = {"emoji:💀", "emoji:🌿", "emoji:❄️", "emoji:🔥", "emoji:👁️"};
+    const char* runes[] = {"art:skull", "art:herb", "art:snowflake", "art:fire", "art:eye"};
     for (int i = 0; i < 5; ++i)
         ui::Picture(symbols, "Symbol",
                     {.centre = {68 + 56.0f * static_cast<float>(i), 212}, .size = {44, 44}, .sprite = runes[i]});
@@ -163,9 +163,9 @@ void BuildIntro(GameObject* root, Intro* intro) {
         frame, "Glow",
         {.centre = {180, 452}, .size = {240, 200}, .sprite = "ui:glow", .tint = palette::lampGlow.WithAlpha(0.75f)});
     eng::Image* portrait =
-        ui::Picture(frame, "Priestess", {.centre = {180, 446}, .size = {120, 120}, .sprite = "emoji:👵"});
+        ui::Picture(frame, "Priestess", {.centre = {180, 446}, .size = {120, 120}, .sprite = "art:old-woman"});
     portrait->preserveAspect = true;
-    ui::Picture(frame, "Candle", {.centre = {246, 486}, .size = {44, 44}, .sprite = "emoji:🕯️"});
+    ui::Picture(frame, "Candle", {.centre = {246, 486}, .size = {44, 44}, .sprite = "art:candle"});
     frame->SetActive(false);
     intro->portraitFrame = frame;
     intro->imageColonel = portrait;
@@ -203,9 +203,9 @@ void BuildIntro(GameObject* root, Intro* intro) {
                        [intro] { intro->TurnOnOffAudio(); });
     intro->AudioButton = audio->gameObject();
     intro->IntroMusicIcon =
-        ui::Picture(audio->gameObject(), "Icon", {.centre = {40, 604}, .size = {28, 28}, .sprite = "emoji:🔊"});
-    intro->IntroMusicOn = {"emoji:🔊"};
-    intro->IntroMusicOff = {"emoji:🔇"};
+        ui::Picture(audio->gameObject(), "Icon", {.centre = {40, 604}, .size = {28, 28}, .sprite = "art:speaker"});
+    intro->IntroMusicOn = {"art:speaker"};
+    intro->IntroMusicOff = {"art:speaker-muted"};
 
     // Its own player: the sound manager lives in the game scene.
     intro->IntroMusicAS = introRoot->AddChild("IntroMusic")->AddComponent<eng::AudioSource>();
@@ -235,7 +235,7 @@ void GameSession::BuildLoadingScene(eng::Scene& scene) {
                .text = Localisation::Get("UI_subtitle"),
                .fontSize = 15,
                .color = palette::softText});
-    ui::Picture(root, "Emblem", {.centre = {180, 140}, .size = {90, 90}, .sprite = "emoji:🗝️"});
+    ui::Picture(root, "Emblem", {.centre = {180, 140}, .size = {90, 90}, .sprite = "art:old-key"});
 
     GameObject* stuff = ui::Node(root, "LoadingStuff", {.centre = {180, 520}, .size = {360, 120}});
     eng::Image* wheel =

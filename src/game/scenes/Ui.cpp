@@ -34,6 +34,7 @@ eng::Text* Label(eng::GameObject* parent, const std::string& name, const LabelPr
     t->SetColor(props.color);
     t->bold = props.bold;
     t->halign = props.align;
+    t->outline = props.outline;
     return t;
 }
 

@@ -40,6 +40,7 @@ struct LabelProps {
     eng::Color color = palette::white;
     bool bold = false;
     eng::HAlign align = eng::HAlign::Center;
+    bool outline = false;  // a dark outline and shadow, for text over pictures
 };
 
 struct ButtonProps {

@@ -84,7 +84,7 @@ korvun::MenuWindow* MakeWindow(eng::GameObject* parentRoot, const std::string& i
                         .style = "red"},
                        std::move(onClose));
         close->answersBack = true;
-        close->targetGraphic->SetSprite({"emoji:🔴"});
+        close->targetGraphic->SetSprite({"art:red-circle"});
         if (eng::Text* label = ButtonLabel(close)) {
             label->SetText("X");
             label->fontSize = 18;

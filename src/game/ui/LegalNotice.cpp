@@ -22,6 +22,7 @@ void LegalNotice::Show() {
     set(PrivacyPolicyText, "UI_ln_privacy_polocy");
     set(TermsAndCondsText, "UI_ln_terms_and_conds");
     set(NoteText, "UI_ln_note");
+    set(CreditsText, "UI_ln_credits");
     set(AcceptText, "UI_accept");
     set(RejectText, "UI_reject");
     if (MenuWindow) MenuWindow->Show(0);

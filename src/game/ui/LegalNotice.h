@@ -14,6 +14,7 @@ public:
     korvun::MenuWindow* MenuWindow = nullptr;
     eng::Text *TitleText = nullptr, *ReadText = nullptr, *PrivacyPolicyText = nullptr, *TermsAndCondsText = nullptr,
               *NoteText = nullptr, *AcceptText = nullptr, *RejectText = nullptr;
+    eng::Text* CreditsText = nullptr;  // the art sets' notices
     // The window is up or coming up.
     bool shown() const;
     void Show();

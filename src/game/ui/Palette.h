@@ -35,6 +35,17 @@ inline constexpr Color hurtFlash = Color::Hex(0xff0000);  // the screen's red fl
 inline constexpr Color monsterHPText = Color::Hex(0xff6b6b);
 inline constexpr Color tileRedText = Color::Hex(0xff3b3b);
 inline constexpr Color hitText = Color::Hex(0xff4a4a);
+inline constexpr Color heroHurtText = Color::Hex(0xff9b3d);  // the hero's own loss, apart from the monster's
+inline constexpr Color heavyHitText = Color::Hex(0xffe14a);  // a blow that takes half or more
+inline constexpr Color overHealText = Color::Hex(0x6ff0ff);  // hit points above the maximum
+inline constexpr Color hitFlash = Color::Hex(0xfff4e0);
+inline constexpr Color heavyFlash = Color::Hex(0xffc23a);
+inline constexpr Color heroFlash = Color::Hex(0xff3a2a);
+inline constexpr Color bossGlow = Color::Hex(0xff3a5a);
+inline constexpr Color bossBar = Color::Hex(0xe8324a);
+inline constexpr Color bossBarBack = Color::Hex(0x200810);
+inline constexpr Color deathBurst = Color::Hex(0xb02a2a);
+inline constexpr Color deathBurstLight = Color::Hex(0xffb060);
 inline constexpr Color spotlightShade = Color::Hex(0x07040c);  // as the spotlight picture's dark part
 
 // Game over and revival

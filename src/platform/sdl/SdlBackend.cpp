@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/sdl/SdlAudioDevice.h"
+#include "engine/gfx/ArtCatalogue.h"
 #include "engine/gfx/PixelImage.h"
 #include "engine/gfx/Pictures.h"
 #include "engine/gfx/Renderer.h"
@@ -20,6 +21,7 @@ namespace eng::sdl {
 namespace {
 constexpr std::string_view kEmojiPrefix = "emoji:";
 constexpr int kEmojiStrike = 109;  // the one bitmap size of Noto Color Emoji (136 x 128 glyphs)
+constexpr int kEmojiGlyph = 136;
 
 // Size buckets keep animated scales from rasterising a picture every frame.
 int Bucket(int px) {
@@ -262,6 +264,7 @@ bool SdlBackend::Screenshot(const Session& session, const std::string& path) {
 
 void SdlBackend::BeginFrame(Color clear) {
     ++frame_;
+    maxUpscale_ = 0;
     drawCalls_ = 0;
     pixelsCovered_ = 0;
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -272,6 +275,7 @@ void SdlBackend::BeginFrame(Color clear) {
 
 void SdlBackend::EndFrame() {
     SDL_RenderSetClipRect(renderer_, nullptr);
+    lastMaxUpscale_ = maxUpscale_;
     if (frame_ % 120 == 0) Evict();
 }
 
@@ -304,6 +308,68 @@ SDL_Texture* SdlBackend::Upload(SDL_Surface* surface) {
     return t;
 }
 
+const SdlBackend::ArtSource* SdlBackend::Art(const std::string& name, const ArtPicture& picture) {
+    if (auto it = art_.find(name); it != art_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.ok ? &it->second : nullptr;
+    }
+    ArtSource& src = art_[name];
+    src.lastUsed = frame_;
+    const std::string& folder = ArtCatalogue::Folder();
+    AssetSource* assets = Platform::Current().assets;
+    if (folder.empty() || !assets) return nullptr;  // the one line about it is the session's
+    const std::string path = folder + "/" + picture.File();
+    std::optional<std::string> bytes = assets->ReadBytes(path);
+    if (!bytes) {
+        Log::Warn("picture %s: cannot read %s; drawn as %s", name.c_str(), path.c_str(), picture.fallback.c_str());
+        return nullptr;
+    }
+    if (picture.kind == ArtPicture::Kind::Vector) {
+        src.svg = std::move(*bytes);
+        src.ok = true;
+        return &src;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    SDL_Surface* s = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!s) {
+        Log::Warn("picture %s: %s: %s; drawn as %s", name.c_str(), path.c_str(), IMG_GetError(), picture.fallback.c_str());
+        return nullptr;
+    }
+    src.bitmap = PixelsFromSurface(s);
+    SDL_FreeSurface(s);
+    if (picture.rim) ArtCatalogue::BakeRim(src.bitmap);
+    src.ok = src.bitmap.width > 0;
+    return src.ok ? &src : nullptr;
+}
+
+bool SdlBackend::ArtImage(const ArtPicture& picture, const ArtSource& source, int bw, int bh, PixelImage& out) {
+    if (picture.kind == ArtPicture::Kind::Bitmap) {
+        const PixelImage& full = source.bitmap;
+        // Fit into the box, keeping the shape; never larger than the source (the renderer
+        // stretches the rest, which the upscale figure shows).
+        const float scale = std::min({static_cast<float>(bw) / full.width, static_cast<float>(bh) / full.height, 1.0f});
+        const int w = std::max(1, static_cast<int>(std::lround(full.width * scale)));
+        const int h = std::max(1, static_cast<int>(std::lround(full.height * scale)));
+        out = (w == full.width && h == full.height) ? full : full.Downscale(w, h);
+        return true;
+    }
+    // Vectors are rendered at the size they are drawn.
+    const int icon = picture.badge ? ArtCatalogue::BadgeIconSize(bw, bh) : std::min(bw, bh);
+    SDL_RWops* rw = SDL_RWFromConstMem(source.svg.data(), static_cast<int>(source.svg.size()));
+    SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, icon, icon) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!s) return false;
+    PixelImage silhouette = PixelsFromSurface(s);
+    SDL_FreeSurface(s);
+    if (!picture.badge) {
+        out = std::move(silhouette);
+        return true;
+    }
+    const int d = std::min(bw, bh);
+    out = ArtCatalogue::Badge(silhouette, d, d, *picture.badge);
+    return true;
+}
+
 SdlBackend::CachedTexture* SdlBackend::PictureTexture(const std::string& name, int wPx, int hPx) {
     int bw = Bucket(wPx), bh = Bucket(hPx);
     std::string key = name + '#' + std::to_string(bw) + 'x' + std::to_string(bh);
@@ -329,6 +395,9 @@ SdlBackend::CachedTexture* SdlBackend::PictureTexture(const std::string& name, i
         float scale = std::min(static_cast<float>(bw) / full.width, static_cast<float>(bh) / full.height);
         img = full.Downscale(std::max(1, static_cast<int>(std::lround(full.width * scale))),
                              std::max(1, static_cast<int>(std::lround(full.height * scale))));
+    } else if (const ArtPicture* art = ArtCatalogue::Find(name)) {
+        const ArtSource* src = Art(name, *art);
+        if (!src || !ArtImage(*art, *src, bw, bh, img)) return nullptr;
     } else if (!Pictures::Generate(name, bw, bh, img)) {
         Log::Warn("no picture named %s", name.c_str());
         missing_[name] = true;
@@ -346,15 +415,28 @@ void SdlBackend::DrawPicture(const std::string& name, const Rect& dst, Color tin
                              float fill) {
     SDL_FRect d = ToPixels(dst);
     if (d.w < 0.5f || d.h < 0.5f) return;
-    CachedTexture* t = PictureTexture(name, static_cast<int>(std::ceil(d.w)), static_cast<int>(std::ceil(d.h)));
+    // A picture of the catalogue whose file is not there draws its emoji.
+    const std::string* drawn = &name;
+    const ArtPicture* art = ArtCatalogue::Find(name);
+    const ArtSource* source = art ? Art(name, *art) : nullptr;
+    if (art && !source) {
+        drawn = &art->fallback;
+        art = nullptr;
+    }
+    CachedTexture* t = PictureTexture(*drawn, static_cast<int>(std::ceil(d.w)), static_cast<int>(std::ceil(d.h)));
     if (!t) return;
-    bool emoji = name.compare(0, kEmojiPrefix.size(), kEmojiPrefix) == 0;
-    if (emoji) {
+    bool emoji = drawn->compare(0, kEmojiPrefix.size(), kEmojiPrefix) == 0;
+    if (emoji || art) {
         // Keep the glyph's aspect inside the box; pictures of emoji are never tinted.
         float s = std::min(d.w / t->w, d.h / t->h);
         float w = t->w * s, h = t->h * s;
         d = {d.x + (d.w - w) * 0.5f, d.y + (d.h - h) * 0.5f, w, h};
         SDL_SetTextureColorMod(t->texture, 255, 255, 255);
+        // How much larger than its source the picture is drawn: a bitmap's own pixels, the
+        // emoji font's one strike; vectors are rendered at their size.
+        float sourcePx = static_cast<float>(kEmojiGlyph);
+        if (art) sourcePx = art->kind == ArtPicture::Kind::Bitmap ? static_cast<float>(source->bitmap.width) : 0.0f;
+        if (sourcePx > 0) maxUpscale_ = std::max(maxUpscale_, std::max(w, h) / sourcePx);
     } else {
         SDL_SetTextureColorMod(t->texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
     }
@@ -424,10 +506,18 @@ void SdlBackend::DrawText(std::string_view utf8, float size, bool bold, Vec2 top
     int px = std::max(1, static_cast<int>(std::lround(size * ppu_)));
     float x = offX_ + topLeft.x * ppu_, y = offY_ + topLeft.y * ppu_;
     if (outline) {
-        int ow = std::max(1, px / 10);
+        // A dark rim, and under it a soft drop shadow from the same cached texture: numbers stay
+        // readable over the darkest tile and the brightest picture alike.
+        const int ow = std::max(1, (px + 4) / 8);
         if (CachedTexture* t = TextTexture(utf8, px, bold, ow)) {
+            const float shadow = std::max(1.0f, std::round(ow * 0.8f));
+            SDL_SetTextureColorMod(t->texture, 0, 0, 0);
+            SDL_SetTextureAlphaMod(t->texture, Byte(c.a * 0.45f));
+            SDL_FRect sd{std::round(x) - ow + shadow * 0.5f, std::round(y) - ow + shadow, static_cast<float>(t->w),
+                         static_cast<float>(t->h)};
+            SDL_RenderCopyF(renderer_, t->texture, nullptr, &sd);
             SDL_SetTextureColorMod(t->texture, 20, 12, 10);
-            SDL_SetTextureAlphaMod(t->texture, Byte(c.a * 0.9f));
+            SDL_SetTextureAlphaMod(t->texture, Byte(c.a * 0.92f));
             SDL_FRect d{std::round(x) - ow, std::round(y) - ow, static_cast<float>(t->w), static_cast<float>(t->h)};
             SDL_RenderCopyF(renderer_, t->texture, nullptr, &d);
         }
@@ -442,6 +532,14 @@ void SdlBackend::DrawText(std::string_view utf8, float size, bool bold, Vec2 top
 }
 
 void SdlBackend::Evict() {
+    // A decoded picture not drawn for a while goes too (its sizes stay cached while in use); a
+    // failed one stays, so its warning is not repeated.
+    for (auto it = art_.begin(); it != art_.end();) {
+        if (it->second.ok && frame_ - it->second.lastUsed > 600)
+            it = art_.erase(it);
+        else
+            ++it;
+    }
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (frame_ - it->second.lastUsed > 600) {
             SDL_DestroyTexture(it->second.texture);

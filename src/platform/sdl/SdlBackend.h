@@ -7,6 +7,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/gfx/ArtCatalogue.h"
+#include "engine/gfx/PixelImage.h"
 #include "engine/gfx/RenderDevice.h"
 #include "engine/platform/EventSource.h"
 
@@ -76,6 +78,9 @@ public:
     // Draw calls and covered pixels of the last frame, for the benchmarks.
     uint64_t drawCalls() const { return drawCalls_; }
     double pixelsCovered() const { return pixelsCovered_; }
+    // The most any picture of the last frame was drawn larger than its source (a bitmap's or
+    // an emoji glyph's pixels; pictures rendered at their size count 1).
+    float maxPictureUpscale() const { return lastMaxUpscale_; }
 
 private:
     struct CachedTexture {
@@ -83,6 +88,15 @@ private:
         int w = 0, h = 0;
         int64_t lastUsed = 0;
     };
+    // A picture of the art folder, decoded once: a bitmap at its own size, or a vector's text.
+    struct ArtSource {
+        bool ok = false;
+        PixelImage bitmap;
+        std::string svg;
+        int64_t lastUsed = 0;
+    };
+    const ArtSource* Art(const std::string& name, const ArtPicture& picture);
+    bool ArtImage(const ArtPicture& picture, const ArtSource& source, int bw, int bh, PixelImage& out);
     void UpdateLayout();
     SDL_FRect ToPixels(const Rect& r) const;
     TTF_Font* Font(int px, bool bold, int outline);
@@ -103,6 +117,8 @@ private:
     std::unordered_map<std::string, CachedTexture> textures_;
     std::unordered_map<std::string, Vec2> measures_;
     std::map<std::string, bool> missing_;
+    std::unordered_map<std::string, ArtSource> art_;
+    float maxUpscale_ = 0, lastMaxUpscale_ = 0;
     float ppu_ = 1, offX_ = 0, offY_ = 0;
     int outW_ = 0, outH_ = 0;
     float eventScaleX_ = 1, eventScaleY_ = 1;

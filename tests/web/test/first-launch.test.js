@@ -36,15 +36,25 @@ for (const ratio of [1, 3]) {
       assert.strictEqual(await game.storeGet(page, 'LegalNoticeShown'), 1);
 
       await flow.toDungeon(page);
-      const tile = await flow.firstTile(page);
-      const [, r, c] = tile.id.split('.').map(Number);
-      const before = flow.findTile(await game.mustDrive(page, 'state'), r, c);
-      assert.ok(before, `state has tile ${r},${c}`);
-      await game.tapButton(page, tile.id);
-      await game.waitFor(page, `tile ${r},${c} to change`, async () => {
-        const now = flow.findTile(await game.mustDrive(page, 'state'), r, c);
-        return now && JSON.stringify(now) !== JSON.stringify(before);
-      }, 10000);
+      // A hint may come over the floor just as its tiles take taps and take the touch itself;
+      // then it is passed and a tile touched again.
+      let changed = false;
+      const end = Date.now() + 60000;
+      while (!changed && Date.now() < end) {
+        const tile = await flow.firstTile(page);
+        const [, r, c] = tile.id.split('.').map(Number);
+        const before = flow.findTile(await game.mustDrive(page, 'state'), r, c);
+        assert.ok(before, `state has tile ${r},${c}`);
+        const p = game.toPage(await game.mapping(page), tile.x, tile.y);
+        await page.touchscreen.tap(p.x, p.y);
+        const seen = await game.waitFor(page, `tile ${r},${c} to change`, async () => {
+          const now = flow.findTile(await game.mustDrive(page, 'state'), r, c);
+          if (now && JSON.stringify(now) !== JSON.stringify(before)) return 'changed';
+          return (await game.windows(page)).includes('tutorial') ? 'hint' : false;
+        }, 10000);
+        changed = seen === 'changed';
+      }
+      assert.ok(changed, 'a tile changed after a touch within a minute');
     } catch (e) {
       console.log(phone.log.slice(-40).join('\n'));
       throw e;
