@@ -75,7 +75,7 @@ void BuildStatsBar(GameSceneParts& parts, InGameMenu* menu) {
     // The top strip behind the bar; it stays put while the bar slides.
     eng::Image* top = ui::Picture(
         hud, "TopBgr",
-        {.centre = {180, kTopBarY}, .size = {360, kTopBarH + 14}, .sprite = "ui:bar_top", .tint = palette::hudBar});
+        {.centre = {180, kTopBarY}, .size = {360, kTopBarH + 14}, .sprite = "ui:bar_top"});
     top->reachWindowEdges = true;
     menu->topBgrImage = top->gameObject();
     menu->TopBgr = top;
