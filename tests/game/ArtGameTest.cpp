@@ -16,21 +16,7 @@ TEST(ArtGameTest, AtTheLargestWindowNoPictureIsStretchedPastOneAndAHalfItsSource
     GTEST_SKIP() << "built without the art sets: the emoji font's glyphs are smaller";
 #else
     TempDir dir;
-    {
-        DrivenGame first(dir.path(), 7);
-        first.Do("store-set-int IntroPlayed 1");
-        first.Do("store-set-string TutorialStates 001001001001001001001001001001001001");
-    }
-    korvun::AppOptions o;
-    o.headless = true;
-    o.storeDir = dir.path();
-    o.dataDir = KORVUN_SOURCE_DATA_DIR;
-    o.seed = 7;
-    o.seeded = true;
-    o.clock = "2026-12-23T10:00:00";
-    o.width = 1080;
-    o.height = 1920;
-    DrivenGame p(o);
+    DrivenGame p(testing_support::SizedKnownPlayer(dir.path(), 1080, 1920));
     p.Do("advance 8");
     p.Do("tap legal.accept");
     p.Do("advance 2");

@@ -21,30 +21,7 @@ TEST(TextFitGameTest, EveryTextFitsItsBoxAndTheBossBannerStaysReadable) {
     for (int width : {405, 1080}) {
         SCOPED_TRACE(width);
         TempDir dir;
-        {
-            testing_support::DrivenGame setup(dir.path(), 1);
-            setup.Do("store-set-int IntroPlayed 1");
-            setup.Do("store-set-string TutorialStates 001001001001001001001001001001001001");
-        }
-        korvun::AppOptions o;
-        o.headless = true;
-        o.storeDir = dir.path();
-        o.dataDir = KORVUN_SOURCE_DATA_DIR;
-        o.seed = 7;
-        o.seeded = true;
-        o.clock = "2026-12-23T10:00:00";
-        o.width = width;
-        o.height = width * 16 / 9;
-        struct Sized {
-            explicit Sized(const korvun::AppOptions& options) : app(options), driver(app) {}
-            korvun::App app;
-            korvun::Driver driver;
-            json Do(const std::string& cmd) {
-                json r = json::parse(driver.Execute(cmd));
-                EXPECT_TRUE(r["ok"].get<bool>()) << cmd << " -> " << r.dump();
-                return r;
-            }
-        } p(o);
+        testing_support::DrivenGame p(testing_support::SizedKnownPlayer(dir.path(), width, width * 16 / 9));
         auto overflowing = [&](const char* where) {
             SCOPED_TRACE(where);
             const json st = p.Do("state");
@@ -76,7 +53,7 @@ TEST(TextFitGameTest, EveryTextFitsItsBoxAndTheBossBannerStaysReadable) {
         eng::Text* banner = korvun::InGameMenu::instance->dungeonFloorInfoText;
         ASSERT_NE(banner, nullptr);
         banner->SetText(eng::Localisation::Get("UI_find_boss"));
-        const eng::Text::Fit fit = banner->FitIn(p.app.backend());
+        const eng::Text::Fit fit = banner->FitIn(p.app->backend());
         EXPECT_TRUE(fit.fits);
         EXPECT_GE(fit.size, 14.0f);  // body text size
         // Parked off to the side until shown: its width, not its place, must suit the canvas.

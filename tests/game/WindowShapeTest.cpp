@@ -42,24 +42,9 @@ TEST(WindowShapeTest, BackdropAndBarsReachTheWindowEdges) {
     for (Shape shape : {Shape{720, 1560}, Shape{1280, 720}}) {
         SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
         TempDir dir;
-        {
-            testing_support::DrivenGame setup(dir.path(), 1);
-            setup.Do("store-set-int IntroPlayed 1");
-            setup.Do("store-set-string TutorialStates 001001001001001001001001001001001001");
-        }
-        korvun::AppOptions o;
-        o.headless = true;
-        o.storeDir = dir.path();
-        o.dataDir = KORVUN_SOURCE_DATA_DIR;
-        o.seed = 7;
-        o.seeded = true;
-        o.clock = "2026-12-23T10:00:00";
-        o.width = shape.w;
-        o.height = shape.h;
-        korvun::App app(o);
-        korvun::Driver driver(app);
+        testing_support::DrivenGame game(testing_support::SizedKnownPlayer(dir.path(), shape.w, shape.h));
         auto run = [&](const std::string& cmd) {
-            auto r = nlohmann::json::parse(driver.Execute(cmd));
+            auto r = nlohmann::json::parse(game.driver->Execute(cmd));
             ASSERT_TRUE(r["ok"].get<bool>()) << cmd << " -> " << r.dump();
         };
         run("advance 6");

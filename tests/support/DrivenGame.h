@@ -54,4 +54,24 @@ struct DrivenGame {
     std::unique_ptr<korvun::Driver> driver;
 };
 
+// A headless game in a window of the given size, for a player who has seen the intro and every
+// hint (a first run on `dir` writes that to the store); the legal notice still comes.
+inline korvun::AppOptions SizedKnownPlayer(const std::string& dir, int width, int height, uint64_t seed = 7) {
+    {
+        DrivenGame setup(dir, 1);
+        setup.Do("store-set-int IntroPlayed 1");
+        setup.Do("store-set-string TutorialStates 001001001001001001001001001001001001");
+    }
+    korvun::AppOptions o;
+    o.headless = true;
+    o.storeDir = dir;
+    o.dataDir = KORVUN_SOURCE_DATA_DIR;
+    o.seed = seed;
+    o.seeded = true;
+    o.clock = "2026-12-23T10:00:00";
+    o.width = width;
+    o.height = height;
+    return o;
+}
+
 }  // namespace testing_support
