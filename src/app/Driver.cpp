@@ -33,6 +33,8 @@
 #include "game/dungeon/AreaManager.h"
 #include "game/dungeon/Location.h"
 #include "game/dungeon/Sector.h"
+#include "game/combat/ArtefactsManager.h"
+#include "game/economy/EquipmentManager.h"
 #include "game/economy/TreasureManager.h"
 #include "game/persistence/PlayerRecord.h"
 #include "game/ui/LegalNotice.h"
@@ -88,11 +90,33 @@ const Intro* IntroOf(eng::Session& s) {
 }
 
 // The selected hero's record entries.
+// What each hero wears (item indices, 0 for none) and what the selected one gains from it.
+json EquipmentJson(const PlayerStats& p) {
+    const EquipmentManager* em = EquipmentManager::instance;
+    return {{"weapons", p.equippedWeapon},
+            {"armour", p.equippedArmor},
+            {"helmets", p.equippedHelmet},
+            {"shields", p.equippedShield},
+            {"WeaponsPower", em ? em->WeaponsPower() : 0},
+            {"ArmorPowerTotal", em ? em->ArmorPowerTotal() : 0}};
+}
+
+// The hero's values for the run under way.
+json RunJson() {
+    const Player* hero = Player::instance;
+    if (!hero) return nullptr;
+    const ArtefactsManager* am = ArtefactsManager::instance;
+    return {{"HP", hero->HP},
+            {"initialHP", hero->initialHP},
+            {"strength", hero->strength},
+            {"addedStrength", am ? am->addedStrengthToPlayer() : 0}};
+}
+
 json HeroJson(const PlayerStats& p) {
     const size_t i = static_cast<size_t>(std::clamp(p.selectedChar, 1, Globals::NumberOfCharacters) - 1);
     return {{"number", p.selectedChar}, {"level", p.level[i]},      {"exp", p.exp[i]},
             {"HP", p.HP[i]},            {"strength", p.strength[i]}, {"initiative", p.initiative[i]},
-            {"gold", p.gold[i]},        {"finishedDungeon", p.finishedDungeon[i]}};
+            {"gold", p.gold[i]},        {"finishedDungeon", p.finishedDungeon[i]}, {"run", RunJson()}};
 }
 
 json SectorJson(const Sector* s) {
@@ -305,6 +329,8 @@ json Driver::State() {
             {"globals", globals},
             {"dungeon", DungeonJson()},
             {"hero", HeroJson(Globals::playerStats)},
+            {"equipment", EquipmentJson(Globals::playerStats)},
+            {"catalogues", {{"equipment", EquipmentManager::instance ? EquipmentManager::instance->equipment.size() : 0}}},
             {"playerStats", PlayerRecord::ToJson(Globals::playerStats)},
             {"messages", messages},
             {"looks", LooksJson()},

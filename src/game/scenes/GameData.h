@@ -6,6 +6,7 @@
 #include "engine/platform/DataReader.h"
 #include "game/combat/MonsterCatalogue.h"
 #include "game/dungeon/AreaCatalogue.h"
+#include "game/economy/EquipmentCatalogue.h"
 #include "game/economy/TreasureCatalogue.h"
 
 namespace korvun {
@@ -31,6 +32,7 @@ public:
     TreasureCatalogue treasures;  // before the areas, whose tables point into it
     MonsterCatalogue monsters;    // likewise: area lists and bosses point into it
     AreaCatalogue areas;
+    EquipmentCatalogue equipment;  // the dungeons' found items point into it
     eng::ArtCatalogue::Table art;  // the picture catalogue (art.json)
     std::string artFolder;         // where the build put its files; empty: none, emoji are drawn
 
