@@ -5,6 +5,7 @@
 #include "engine/platform/Log.h"
 #include "game/audio/SoundManager.h"
 #include "game/combat/Artefact.h"
+#include "game/combat/Player.h"
 #include "game/core/Calculations.h"
 #include "game/economy/Treasure.h"
 #include "game/persistence/LoadSave.h"
@@ -178,6 +179,7 @@ void EquipmentManager::EquipEquipment(Equipment* _equipment, Animation* _anim) {
     if (slot && hero < slot->size()) (*slot)[hero] = static_cast<uint8_t>(_equipment->index);
     LoadSave::SaveEquippedItems(*_equipment, Globals::playerStats.selectedChar, true);
     if (SoundManager::instance) SoundManager::instance->PlaySoundEquip();
+    if (Player::instance) Player::instance->RefreshCharacters(false);  // the figure wears it at once
 }
 
 void EquipmentManager::EnableArtefact(int32_t _artefactIndex) {
