@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/gfx/CharacterBody.h"
 #include "engine/platform/KeyValueStore.h"
 #include "game/combat/Artefact.h"
 #include "game/combat/ArtefactsManager.h"
@@ -214,6 +215,26 @@ TEST_F(EquipmentTest, EquippingFillsTheSelectedHerosSlotOfItsKindAndSavesIt) {
     EXPECT_FALSE(em->IsEquipped(trousers));
     EXPECT_EQ(Globals::playerStats.equippedHelmet, (std::vector<uint8_t>{0, 36, 58, 0}));
     EXPECT_EQ(Globals::playerStats.equippedArmor, (std::vector<uint8_t>{1, 23, 47, 0}));
+}
+
+TEST_F(EquipmentTest, TheFigureWearsWhatTheHeroWears) {
+    Init();
+    korvun::Player* player = korvun::Player::instance;
+    player->RefreshCharacters(true);
+    ASSERT_GE(player->characterBodies.size(), 2u);
+    using Layer = eng::CharacterBody::Layer;
+    const eng::CharacterBody* first = player->characterBodies[0];
+    EXPECT_EQ(first->layer(Layer::armour).name, Item(1)->EquipmentTexture.name);
+    EXPECT_EQ(first->layer(Layer::weapon).name, Item(17)->EquipmentTexture.name);
+    EXPECT_TRUE(first->layer(Layer::helmet).empty());
+    EXPECT_EQ(player->characterBodies[1]->layer(Layer::shield).name, Item(29)->EquipmentTexture.name);  // the quiver
+    em->EquipEquipment(Item(7), nullptr);
+    EXPECT_EQ(first->layer(Layer::helmet).name, Item(7)->EquipmentTexture.name);
+    // A stale index in the store leaves the hand empty.
+    Globals::playerStats.equippedWeapon[0] = 250;
+    player->RefreshCharacters(false);
+    EXPECT_TRUE(first->layer(Layer::weapon).empty());
+    EXPECT_FALSE(first->layer(Layer::body).empty());
 }
 
 TEST_F(EquipmentTest, AnArtefactIsEquippedOnceUnlockedAndInOneOfTheHerosSlots) {

@@ -23,7 +23,7 @@ Equipment* EquipCharacter::FindEquipmentByIndex(const std::vector<Equipment*>& _
 
 void EquipCharacter::Refresh(int32_t _index) {
     const EquipmentManager* em = EquipmentManager::instance;
-    if (!dummy || !em) return;
+    if (!dummy || !em || em->equipment.empty()) return;  // no catalogue: the figure keeps its own look
     const PlayerStats& ps = Globals::playerStats;
     auto picture = [&](const std::vector<uint8_t>& slot) -> eng::Sprite {
         const uint8_t index = Worn(slot, _index);

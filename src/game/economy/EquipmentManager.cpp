@@ -79,7 +79,11 @@ void EquipmentManager::Init() {
         }
         if (ps.equipmentLevels[p] == 0) ps.equipmentLevels[p] = 1;
     }
-    // The artefacts' chances and strengths follow their levels once the artefact engine reads them.
+    for (Artefact* a : artefacts)
+        if (a) {
+            a->probability = Calculations::ArtefactProbability(a);
+            a->strength = Calculations::ArtefactStrength(a);
+        }
     initialised = true;
 }
 
