@@ -35,6 +35,8 @@
 #include "game/dungeon/AreaManager.h"
 #include "game/dungeon/Location.h"
 #include "game/dungeon/Sector.h"
+#include "game/combat/ArtefactsManager.h"
+#include "game/economy/EquipmentManager.h"
 #include "game/economy/TreasureManager.h"
 #include "game/persistence/PlayerRecord.h"
 #include "game/ui/LegalNotice.h"
@@ -90,6 +92,18 @@ const Intro* IntroOf(eng::Session& s) {
 }
 
 // The selected hero's record entries.
+// What each hero wears (item indices, 0 for none) and what the selected one gains from it.
+json EquipmentJson(const PlayerStats& p) {
+    const EquipmentManager* em = EquipmentManager::instance;
+    return {{"weapons", p.equippedWeapon},
+            {"armour", p.equippedArmor},
+            {"helmets", p.equippedHelmet},
+            {"shields", p.equippedShield},
+            {"WeaponsPower", em ? em->WeaponsPower() : 0},
+            {"ArmorPowerTotal", em ? em->ArmorPowerTotal() : 0}};
+}
+
+// The hero's values for the run under way.
 json HeroJson(const PlayerStats& p) {
     const size_t i = static_cast<size_t>(std::clamp(p.selectedChar, 1, Globals::NumberOfCharacters) - 1);
     return {{"number", p.selectedChar}, {"level", p.level[i]},      {"exp", p.exp[i]},
@@ -101,9 +115,11 @@ json HeroJson(const PlayerStats& p) {
 json HeroRunJson() {
     const Player* p = Player::instance;
     if (!p) return nullptr;
+    const ArtefactsManager* am = ArtefactsManager::instance;
     return {{"HP", p->HP},
             {"initialHP", p->initialHP},
             {"strength", p->strength},
+            {"addedStrength", am ? am->addedStrengthToPlayer() : 0},
             {"rage1", p->rage1()},
             {"rage1AddedStrength", p->rage1AddedStrength},
             {"rage2", p->rage2()},
@@ -337,6 +353,8 @@ json Driver::State() {
             {"globals", globals},
             {"dungeon", DungeonJson()},
             {"hero", HeroJsonWithRun()},
+            {"equipment", EquipmentJson(Globals::playerStats)},
+            {"catalogues", {{"equipment", EquipmentManager::instance ? EquipmentManager::instance->equipment.size() : 0}}},
             {"playerStats", PlayerRecord::ToJson(Globals::playerStats)},
             {"messages", messages},
             {"looks", LooksJson()},

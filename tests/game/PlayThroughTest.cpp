@@ -139,7 +139,8 @@ TEST_F(PlayThroughTest, NextTapNamesTargetsThatPlayTheDungeonByTouch) {
 }
 
 TEST_F(PlayThroughTest, AHeroWhoFallsGivesUpAndKeepsWhatWasSaved) {
-    Start(3, {"store-set-int HP1 3"});
+    // Without his armour, whose hit points would carry him through.
+    Start(3, {"store-set-int HP1 3", "store-set-string EquippedArmor 000023047000"});
     const korvun::PlayStrategy::Result r = Play();
     ASSERT_TRUE(r.left) << r.stuck;
     EXPECT_TRUE(r.died);

@@ -8,6 +8,7 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/scene/Session.h"
 #include "engine/time/Time.h"
+#include "game/core/Globals.h"
 #include "game/scenes/GameSession.h"
 
 namespace testing_support {
@@ -63,6 +64,14 @@ inline int StepUntil(eng::Session& s, const std::function<bool()>& pred, int lim
         s.Step();
     }
     return pred() ? limit : -1;
+}
+
+// Takes off all the hero wears, for tests of the bare hero's own numbers.
+inline void Unequip(int hero) {
+    korvun::PlayerStats& p = korvun::Globals::playerStats;
+    const size_t i = static_cast<size_t>(hero - 1);
+    for (auto* slot : {&p.equippedWeapon, &p.equippedArmor, &p.equippedHelmet, &p.equippedShield})
+        if (i < slot->size()) (*slot)[i] = 0;
 }
 
 }  // namespace testing_support

@@ -53,6 +53,7 @@ struct FightTest : ::testing::Test {
         Globals::actualMenuArea = &areas.at(0);
         Globals::ActualLocationDef = &Globals::actualMenuArea->area->LocationDefinitions.at(0);
         Globals::actualDungeon = 1;
+        testing_support::Unequip(1);
         korvun::AreaManager::instance->EnterDungeon();
         Run(1.0f);
         GameOverMenu::instance->videoReady = [this] {

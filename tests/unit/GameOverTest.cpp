@@ -50,6 +50,7 @@ struct GameOverTest : ::testing::Test {
         if (Globals::playerStats.gems.empty()) Globals::playerStats.gems.assign(1, 0);  // the gem currency's entry
         auto& areas = korvun::MainMenu::instance->menuAreas;
         Globals::playerStats.selectedChar = 1;
+        testing_support::Unequip(1);
         korvun::GameManager::instance->StartGame(1, &areas.at(0).area->LocationDefinitions.at(0));
         Run(1.5f);
         ASSERT_TRUE(korvun::AreaManager::instance->dungeonRoot->activeInHierarchy());

@@ -60,6 +60,7 @@ struct HitEffectsTest : ::testing::Test {
         Globals::actualMenuArea = &areas.at(0);
         Globals::ActualLocationDef = &Globals::actualMenuArea->area->LocationDefinitions.at(0);
         Globals::actualDungeon = 1;
+        testing_support::Unequip(1);
         korvun::AreaManager::instance->EnterDungeon();
         Run(1.0f);
         player->HP = 1000;

@@ -39,7 +39,7 @@ using testing_support::TempDir;
 // Shown on its own (the display itself is hidden until a dungeon is entered).
 bool Visible(const eng::Graphic* g) { return g && g->gameObject()->activeSelf(); }
 
-// The game scene with the first hero (45 HP, strength 6, initiative 2, level 1) ready for a run
+// The game scene with the first hero (45 HP, strength 6, initiative 2, level 1, nothing worn) ready for a run
 // in dungeon 1, where the spell shield absorbs 2.
 struct PlayerTest : ::testing::Test {
     TempDir dir;
@@ -59,6 +59,7 @@ struct PlayerTest : ::testing::Test {
         p.level[0] = 1;
         p.exp[0] = 0;
         Globals::actualDungeon = 1;
+        testing_support::Unequip(1);
         player->InitForGame(false, nullptr);
     }
     void TearDown() override { korvun::EquipmentManager::instance->artefacts.clear(); }

@@ -16,6 +16,7 @@
 #include "game/dungeon/AreaManager.h"
 #include "game/dungeon/Location.h"
 #include "game/economy/Equipment.h"
+#include "game/economy/EquipmentManager.h"
 #include "game/economy/RewardsManager.h"
 #include "game/economy/Treasure.h"
 #include "game/economy/TreasureCatalogue.h"
@@ -48,6 +49,7 @@ struct RewardsTest : ::testing::Test {
         rm = RewardsManager::instance;
         korvun::PlayerStats& ps = Globals::playerStats;
         ps.selectedChar = 1;
+        testing_support::Unequip(1);
         ps.gold.assign(4, 0);
         ps.HP[0] = 45;
         ps.level[0] = 2;
@@ -204,9 +206,14 @@ TEST_F(RewardsTest, EquipmentFillsAnEmptySlotAndOtherwiseOnlyRaisesTheLevel) {
     rm->RewardEquipment(&second);
     rm->RewardEquipment(&second);
     EXPECT_EQ(ps.equippedHelmet[0], 5);  // not replaced
-    EXPECT_EQ(ps.equipmentLevels, (std::vector<int32_t>{0, 0, 0, 0, 1, 2}));
+    // The levels follow the catalogue.
+    const int32_t highest = korvun::EquipmentManager::FindHighestIndex(korvun::EquipmentManager::instance->equipment);
+    std::vector<int32_t> expected(static_cast<size_t>(highest), 0);
+    expected[4] = 1;
+    expected[5] = 2;
+    EXPECT_EQ(ps.equipmentLevels, expected);
     std::vector<int32_t> stored;
-    LoadSave::LoadIndexedArray(6, [](int32_t) { return true; }, stored, "EquipmentLevels");
+    LoadSave::LoadIndexedArray(highest, [](int32_t) { return true; }, stored, "EquipmentLevels");
     EXPECT_EQ(stored, ps.equipmentLevels);
 }
 

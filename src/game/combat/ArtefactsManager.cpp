@@ -6,6 +6,7 @@
 #include "game/combat/Artefact.h"
 #include "game/core/Globals.h"
 #include "game/economy/EquipmentManager.h"
+#include "game/economy/RewardsManager.h"
 
 namespace korvun {
 
@@ -25,6 +26,15 @@ Artefact* ArtefactsManager::DoIHaveArfetact(ArtefactPower _artefactType) const {
         }
     }
     return nullptr;
+}
+
+void ArtefactsManager::SetAddedStrengthToPlayer(int32_t _value) {
+    if (_value > 0 && addedStrength_ == 0) {
+        if (RewardsManager::instance) RewardsManager::instance->RewardStrength(_value);
+    } else if (_value <= 0 && addedStrength_ >= 0) {
+        if (RewardsManager::instance) RewardsManager::instance->RewardStrength(-addedStrength_);
+    }
+    addedStrength_ = _value;
 }
 
 }  // namespace korvun

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/gfx/Curve.h"
 #include "engine/scene/Component.h"
 #include "game/combat/ArtefactPower.h"
@@ -14,7 +16,13 @@ class MonsterLocation;
 class ArtefactsManager : public eng::Component, public SingleInstance<ArtefactsManager> {
 public:
     eng::Curve upgradeCurve = eng::Curve::Linear();  // shapes artefact chances by level; editor data
-    void RefreshArtefactsStates() {}
+    // On entering a dungeon. A bonus left over from the last run is simply forgotten: the hero's
+    // strength was set afresh just before, so taking the bonus off again would shrink it.
+    void RefreshArtefactsStates() { addedStrength_ = 0; }
+    // Strength lent to the hero by Loki's spell. Setting a positive value while none is lent adds
+    // it to the hero; setting 0 or less takes the lent strength back; the value is kept either way.
+    int32_t addedStrengthToPlayer() const { return addedStrength_; }
+    void SetAddedStrengthToPlayer(int32_t _value);
     // Turn counting and artefact hooks around tile taps; the artefact engine fills these in.
     bool artefactReadyToFire = false;
     bool hitNewlyAppearedEquipped = false;
@@ -33,6 +41,9 @@ public:
     void CheckAddedStrength() {}
     // The first of the selected hero's slots 1 to 4 holding an owned artefact with this power.
     Artefact* DoIHaveArfetact(ArtefactPower _artefactType) const;
+
+private:
+    int32_t addedStrength_ = 0;
 };
 
 }  // namespace korvun

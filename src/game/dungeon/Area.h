@@ -29,10 +29,11 @@ struct LocationDef {
     eng::Sprite mainStoryImageUnlocked;
     std::vector<StoryPlayback> story;
     int UnlockCharacter = 0;
-    // Boss names (resolved into BossMonsters by MonsterCatalogue.Resolve) and found-item names as
-    // the data gives them; the item names are resolved when those catalogues exist.
+    // Boss names (resolved into BossMonsters by MonsterCatalogue.Resolve), the found item's id and
+    // the found artefact's index (0: none) as the data gives them; resolved against their catalogues.
     std::vector<std::string> bossNames;
-    std::string foundEquipmentName, foundArtefactName;
+    std::string foundEquipmentName;
+    int foundArtefactIndex = 0;
 
     // One floor in test mode.
     int Floors() const;

@@ -281,7 +281,7 @@ bool AreaCatalogue::Read(const eng::DataReader& data, const TreasureCatalogue* _
             reader.Picture(def["storyLocked"], ld.mainStoryImageLocked);
             reader.Picture(def["storyUnlocked"], ld.mainStoryImageUnlocked);
             ld.foundEquipmentName = def["foundEquipment"].String("", false);
-            ld.foundArtefactName = def["foundArtefact"].String("", false);
+            ld.foundArtefactIndex = def["foundArtefact"].Int(0, 1, 255);
             const int u = def["unlockCharacter"].Int(0, 0, 4);
             if (u == 1) {
                 def["unlockCharacter"].Problem("hero 1 is never locked; expected 0, 2, 3 or 4");

@@ -16,6 +16,7 @@ namespace korvun {
 class TreasureCatalogue;
 class MonsterCatalogue;
 class SpellCatalogue;
+class EquipmentCatalogue;
 
 // The look of an area, by colour role ("floor", "wall", ...).
 struct AreaPalette {
@@ -44,6 +45,8 @@ public:
     // The monster kinds the areas' lists and bosses point into (owned by the session), or none;
     // set by MonsterCatalogue.Resolve.
     const MonsterCatalogue* monsters = nullptr;
+    // The equipment items the dungeons hand out (owned by the session), or none.
+    const EquipmentCatalogue* equipment = nullptr;
     static bool ParseColor(const std::string& hex, eng::Color& out);
 };
 

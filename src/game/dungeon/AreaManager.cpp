@@ -26,6 +26,7 @@
 #include "game/dungeon/LocationItems.h"
 #include "game/dungeon/OpenDoorEffect.h"
 #include "game/dungeon/Sector.h"
+#include "game/economy/EquipmentManager.h"
 #include "game/dungeon/SwitchSectorMove.h"
 #include "game/dungeon/VerticalMoveToLocation.h"
 #include "game/economy/LocalQuestManager.h"
@@ -276,6 +277,13 @@ void AreaManager::FinishUnlockingChest(Key* _key) {
     chest->ShowLocation(0, true, false);
     chest->Unlocked = true;
     Artefact* found = def ? def->FoundArtefact : nullptr;
+    // The data names the artefact by index; its record comes with the artefact catalogue.
+    if (!found && def && def->foundArtefactIndex > 0 && EquipmentManager::instance)
+        for (Artefact* a : EquipmentManager::instance->artefacts)
+            if (a && a->index == def->foundArtefactIndex) {
+                found = a;
+                break;
+            }
     auto& levels = Globals::playerStats.artefacts;
     if (found && found->index > 0 && static_cast<size_t>(found->index) <= levels.size() &&
         levels[static_cast<size_t>(found->index - 1)] == 0) {

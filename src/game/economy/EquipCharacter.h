@@ -1,16 +1,29 @@
 #pragma once
 #include <cstdint>
+#include <vector>
+
+
+namespace eng {
+class CharacterBody;
+}
 
 namespace korvun {
 
-// The equipment view of one hero body; so far only its level-gain values.
+class Equipment;
+
+// The equipment view of one hero body: his level-gain values, and the figure dressed in what he wears.
 class EquipCharacter {
 public:
     int32_t HPperLevel = 3;
     int32_t STRraiseEachXthLevel = 3;
-    // Dressing of the figure; comes with the animation kit and the character screens.
+    eng::CharacterBody* dummy = nullptr;  // the figure; none leaves only the level values
+
     void Init() {}
-    void Refresh(int32_t _index) { (void)_index; }
+    // Dresses the figure of hero position _index (from 0) in his armour, helmet, shield slot and weapon.
+    void Refresh(int32_t _index);
+    // Puts the catalogue item _eqIndex into the weapon hand; a stale or edited index leaves it empty.
+    void EquipWeapon(int32_t _eqIndex);
+    static Equipment* FindEquipmentByIndex(const std::vector<Equipment*>& _collection, int32_t _index);
 };
 
 }  // namespace korvun

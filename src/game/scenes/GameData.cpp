@@ -27,10 +27,14 @@ GameData::GameData(const std::string& _dataDir) : dataDir(_dataDir) {
         monsters.Resolve(areas, report, areasFile.file());
     else
         areas.monsters = &monsters;
+    const eng::DataReader equipmentFile = eng::DataReader::Open(dataDir, "catalogues/equipment.json", report);
+    equipment.Read(equipmentFile, treasuresFile.parsed() ? &treasures : nullptr);
+    if (areasFile.parsed() && equipmentFile.parsed()) equipment.Resolve(areas, report, areasFile.file());
+    areas.equipment = &equipment;
     CheckTexts();
     CheckSettingsAndCurves();
     CheckSound(spellsFile);
-    CheckArt({&treasuresFile, &spellsFile, &areasFile, &monstersFile});
+    CheckArt({&treasuresFile, &spellsFile, &areasFile, &monstersFile, &equipmentFile});
 }
 
 std::string GameData::FindArtFolder(const std::string& dataDir) {

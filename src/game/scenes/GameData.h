@@ -7,6 +7,7 @@
 #include "game/combat/MonsterCatalogue.h"
 #include "game/combat/SpellCatalogue.h"
 #include "game/dungeon/AreaCatalogue.h"
+#include "game/economy/EquipmentCatalogue.h"
 #include "game/economy/TreasureCatalogue.h"
 
 namespace korvun {
@@ -33,6 +34,7 @@ public:
     SpellCatalogue spells;        // likewise: the areas' spell tables
     MonsterCatalogue monsters;    // likewise: area lists and bosses point into it
     AreaCatalogue areas;
+    EquipmentCatalogue equipment;  // the dungeons' found items point into it
     eng::ArtCatalogue::Table art;  // the picture catalogue (art.json)
     std::string artFolder;         // where the build put its files; empty: none, emoji are drawn
 

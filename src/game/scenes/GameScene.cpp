@@ -8,6 +8,7 @@
 #include "game/combat/Player.h"
 #include "game/core/ObjectLinks.h"
 #include "game/dungeon/AreaManager.h"
+#include "game/economy/EquipmentCatalogue.h"
 #include "game/economy/EquipmentManager.h"
 #include "game/economy/LocalQuestManager.h"
 #include "game/economy/ShopManager.h"
@@ -48,7 +49,8 @@ void GameSession::BuildGameScene(eng::Scene& scene, const AreaCatalogue& areas) 
     auto* gameManager = controllers->AddComponent<GameManager>();
     gameManager->SetEnabled(false);  // enabled by the loading screen, or by itself when started directly
     auto* areaManager = controllers->AddComponent<AreaManager>();
-    controllers->AddComponent<EquipmentManager>();
+    auto* equipmentManager = controllers->AddComponent<EquipmentManager>();
+    if (areas.equipment) equipmentManager->equipment = areas.equipment->Items();
     controllers->AddComponent<TreasureManager>();
     auto* tutorial = controllers->AddComponent<Tutorial>();
     controllers->AddComponent<Player>();

@@ -15,6 +15,7 @@
 #include "game/combat/PauseMenu.h"
 #include "game/combat/Player.h"
 #include "game/core/ObjectLinks.h"
+#include "game/economy/EquipCharacter.h"
 #include "game/scenes/GameSceneParts.h"
 #include "game/scenes/Ui.h"
 #include "game/scenes/WindowBuilder.h"
@@ -29,6 +30,12 @@ using eng::GameObject;
 using eng::Localisation;
 
 namespace {
+
+// Keeps a hero figure's dresser alive as long as the figure.
+class HeroDresser : public eng::Component {
+public:
+    EquipCharacter character;
+};
 
 // Canvas layout of the display (360 x 640, y down).
 constexpr float kTopBarY = 45;      // stats bar: hit points, strength, gold; level and experience below
@@ -317,6 +324,7 @@ void BuildHero(GameSceneParts& parts, InGameMenu* menu) {
     };
     const std::array<Look, 4> looks{{{"art:fencer", "art:hero-sword"}, {"art:elf", "art:hero-bow"}, {"art:mage", "art:hero-wand"}, {"art:ninja", "art:hero-knife"}}};
     player->playerCharacters.clear();
+    player->equipCharacters.clear();
     for (size_t i = 0; i < looks.size(); ++i) {
         GameObject* figure = spot->parent()->AddChild("Hero" + std::to_string(i + 1));
         figure->SetSize({1, 1});  // scaled up to its place by the hero (Player.RefreshImages)
@@ -326,6 +334,10 @@ void BuildHero(GameSceneParts& parts, InGameMenu* menu) {
         body->SetLayer(eng::CharacterBody::Layer::weapon, {looks[i].weapon});
         figure->SetActive(false);
         player->playerCharacters.push_back(figure);
+        // Dressed in what the hero wears whenever that changes (Player.RefreshCharacters).
+        EquipCharacter& dresser = figure->AddComponent<HeroDresser>()->character;
+        dresser.dummy = body;
+        player->equipCharacters.push_back(&dresser);
     }
 
     // Numbers over the hero: a floating label that rises from above the figure.

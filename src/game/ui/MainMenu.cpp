@@ -16,6 +16,7 @@
 #include "game/core/Helpers.h"
 #include "game/core/Settings.h"
 #include "game/economy/DailyReward.h"
+#include "game/economy/EquipCharacter.h"
 #include "game/online/ServerMessage.h"
 #include "game/ui/CharacterInfo.h"
 #include "game/ui/MenuMoveTo.h"
@@ -129,6 +130,9 @@ void MainMenu::Refresh() {
     if (heroBody && hero < heroLooks.size()) {
         heroBody->SetLayer(eng::CharacterBody::Layer::body, heroLooks[hero].body);
         heroBody->SetLayer(eng::CharacterBody::Layer::weapon, heroLooks[hero].weapon);
+        EquipCharacter dresser;  // and in what he wears
+        dresser.dummy = heroBody;
+        dresser.Refresh(static_cast<int32_t>(hero));
     }
     const MenuArea* area = hero < menuAreas.size() ? &menuAreas[hero] : nullptr;
     if (areaBackdrop && area && area->area) areaBackdrop->SetSprite(area->area->backdropSprite);
