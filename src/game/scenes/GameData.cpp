@@ -28,7 +28,9 @@ GameData::GameData(const std::string& _dataDir) : dataDir(_dataDir) {
     CheckTexts();
     CheckSettingsAndCurves();
     CheckSound();
-    CheckArt({&treasuresFile, &areasFile, &monstersFile});
+    const eng::DataReader artefactsFile = eng::DataReader::Open(dataDir, "catalogues/artefacts.json", report);
+    artefacts.Read(artefactsFile, treasuresFile.parsed() ? &treasures : nullptr);
+    CheckArt({&treasuresFile, &areasFile, &monstersFile, &artefactsFile});
 }
 
 std::string GameData::FindArtFolder(const std::string& dataDir) {

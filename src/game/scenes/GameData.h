@@ -4,6 +4,7 @@
 
 #include "engine/gfx/ArtCatalogue.h"
 #include "engine/platform/DataReader.h"
+#include "game/combat/ArtefactCatalogue.h"
 #include "game/combat/MonsterCatalogue.h"
 #include "game/dungeon/AreaCatalogue.h"
 #include "game/economy/TreasureCatalogue.h"
@@ -31,6 +32,7 @@ public:
     TreasureCatalogue treasures;  // before the areas, whose tables point into it
     MonsterCatalogue monsters;    // likewise: area lists and bosses point into it
     AreaCatalogue areas;
+    ArtefactCatalogue artefacts;  // its upgrade materials point into the treasures
     eng::ArtCatalogue::Table art;  // the picture catalogue (art.json)
     std::string artFolder;         // where the build put its files; empty: none, emoji are drawn
 
