@@ -7,7 +7,7 @@
 
 namespace korvun {
 
-class Treasure;
+struct Treasure;
 
 // An artefact kind of the catalogue; its level lives in PlayerStats::artefacts[index - 1].
 class Artefact {

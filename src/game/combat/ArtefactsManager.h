@@ -21,7 +21,7 @@ class Artefact;
 class ArtefactSlot;
 class Location;
 class MonsterLocation;
-class Treasure;
+struct Treasure;
 
 enum class EffectType { nothing = 0, lightning = 1, fireball = 2, thorsHammer = 3 };
 
