@@ -6,6 +6,7 @@
 #include "engine/gfx/Button.h"
 #include "engine/platform/DataReader.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/scene/GameObject.h"
 #include "engine/time/Random.h"
 #include "game/combat/Artefact.h"
 #include "game/combat/ArtefactCatalogue.h"
@@ -188,6 +189,12 @@ TEST_F(ArtefactsTest, TwoCriticalsCompoundAndAChanceOfZeroNeverFires) {
     Location* t = Monster(0, 100, 1);
     Exchange(t, true);
     EXPECT_EQ(t->monsterLocation->monsterHP, 100 - 16);
+    // The bolt was drawn from the slot to the monster for its frames, and is gone again.
+    EXPECT_GT(am->lightningEffect.triggered, 0);
+    EXPECT_EQ(am->lightningEffect.end, t->monsterLocation->gameObject());
+    EXPECT_EQ(am->currentlyPlaying, korvun::EffectType::nothing);
+    ASSERT_NE(am->lightningEffect.line, nullptr);
+    EXPECT_FALSE(am->lightningEffect.line->activeSelf());
 
     Globals::playerStats.equippedArtefact2[0] = 0;
     Equip(1, 1, 1, 0);

@@ -107,6 +107,28 @@ void ShowHideEnemies(bool _show) {
 
 }  // namespace
 
+// ---- Bolts ----
+
+void LightningBolt::Trigger() {
+    ++triggered;
+    if (!line) return;
+    if (!start || !end) {
+        Hide();
+        return;
+    }
+    const eng::Vec3 a = start->position(), b = end->position();
+    const float dx = b.x - a.x, dy = b.y - a.y;
+    // A bolt flickers: its width is drawn anew every frame from the looks stream.
+    line->SetPosition({(a.x + b.x) / 2, (a.y + b.y) / 2, a.z});
+    line->SetSize({std::sqrt(dx * dx + dy * dy), eng::LookRandom::Range(3.0f, 7.0f)});
+    line->SetLocalRotation(std::atan2(dy, dx) * 57.29578f);
+    line->SetActive(true);
+}
+
+void LightningBolt::Hide() {
+    if (line) line->SetActive(false);
+}
+
 // ---- Loki's spark ----
 
 void LokisSpell::Go(eng::Vec3 _start, eng::Vec3 _end) {
@@ -460,7 +482,10 @@ void ArtefactsManager::Update() {
         case EffectType::lightning: lightningEffect.Trigger(); break;
         case EffectType::nothing: break;
     }
-    if (--count <= 0) currentlyPlaying = EffectType::nothing;
+    if (--count <= 0) {
+        currentlyPlaying = EffectType::nothing;
+        for (LightningBolt* b : {&lightningEffect, &lightningEffect2, &lightningEffect3, &fireballEffect}) b->Hide();
+    }
 }
 
 // ---- Upgrades ----

@@ -29,8 +29,10 @@ enum class EffectType { nothing = 0, lightning = 1, fireball = 2, thorsHammer = 
 struct LightningBolt {
     eng::GameObject* start = nullptr;
     eng::GameObject* end = nullptr;
-    int32_t triggered = 0;  // frames drawn so far
-    void Trigger() { ++triggered; }
+    eng::GameObject* line = nullptr;  // a thin bar stretched from start to end; optional
+    int32_t triggered = 0;            // frames drawn so far
+    void Trigger();
+    void Hide();
 };
 
 // The spark of Loki's spell: flies from the slain monster to the strength counter, speeding up.

@@ -10,6 +10,7 @@
 #include "game/anim/TransformShake.h"
 #include "game/anim/TweenColor.h"
 #include "game/combat/ArtefactSlot.h"
+#include "game/combat/ArtefactsManager.h"
 #include "game/combat/DungeonMessage.h"
 #include "game/combat/HitInfo.h"
 #include "game/combat/InGameMenu.h"
@@ -263,6 +264,22 @@ void BuildBottomBar(GameSceneParts& parts, InGameMenu* menu) {
         });
     menu->backButton = pause;
     menu->gameInfoPanel = Slider(bar, -120);
+
+    // The artefacts' bolts, over the grid and the bars.
+    if (ArtefactsManager* am = ArtefactsManager::instance) {
+        GameObject* effects = parts.scene->CreateRoot("ArtefactEffects");
+        effects->sortOrder = 12;
+        effects->SetSize({eng::kCanvasWidth, eng::kCanvasHeight});
+        const std::pair<LightningBolt*, eng::Color> bolts[] = {{&am->lightningEffect, {0.75f, 0.9f, 1, 0.95f}},
+                                                               {&am->lightningEffect2, {0.75f, 0.9f, 1, 0.95f}},
+                                                               {&am->lightningEffect3, {0.75f, 0.9f, 1, 0.95f}},
+                                                               {&am->fireballEffect, {1, 0.55f, 0.15f, 0.95f}}};
+        int n = 0;
+        for (const auto& [bolt, colour] : bolts) {
+            bolt->line = ui::Fill(effects, "Bolt" + std::to_string(++n), {.size = {1, 4}, .color = colour})->gameObject();
+            bolt->line->SetActive(false);
+        }
+    }
 }
 
 void BuildPauseWindows(GameSceneParts& parts) {
