@@ -27,6 +27,8 @@
 #include "game/combat/MonstersManager.h"
 #include "game/combat/Player.h"
 #include "game/combat/PauseMenu.h"
+#include "game/combat/Spell.h"
+#include "game/combat/SpellCatalogue.h"
 #include "game/flow/GameManager.h"
 #include "game/anim/ParticleController.h"
 #include "game/anim/ParticlesManager.h"
@@ -101,6 +103,31 @@ json HeroJson(const PlayerStats& p) {
             {"gold", p.gold[i]},        {"finishedDungeon", p.finishedDungeon[i]}};
 }
 
+// The hero of the dungeon run: his working hit points and strength and the boosts on him.
+json HeroRunJson() {
+    const Player* p = Player::instance;
+    if (!p) return nullptr;
+    return {{"HP", p->HP},
+            {"initialHP", p->initialHP},
+            {"strength", p->strength},
+            {"rage1", p->rage1()},
+            {"rage1AddedStrength", p->rage1AddedStrength},
+            {"rage2", p->rage2()},
+            {"rage2AddedStrength", p->rage2AddedStrength},
+            {"shield1", p->shield1()},
+            {"shield1Added", p->shield1Added},
+            {"artefactShield", p->artefactShield()},
+            {"artefactShieldAdded", p->artefactShieldAdded},
+            {"invincibleFor", p->invincibleFor()},
+            {"lifeState", p->lifeState == Player::LifeState::live ? "live" : "dead"}};
+}
+
+json HeroJsonWithRun() {
+    json hero = HeroJson(Globals::playerStats);
+    hero["run"] = HeroRunJson();
+    return hero;
+}
+
 json SectorJson(const Sector* s) {
     if (!s) return nullptr;
     return {{"Index", s->Index}, {"StartingRow", s->StartingRow}, {"StartingCollumn", s->StartingCollumn},
@@ -140,7 +167,12 @@ json DungeonJson() {
                     tile["monster"] = {{"HP", t->monsterLocation->monsterHP},
                                       {"strength", t->monsterLocation->monsterStrength},
                                       {"boss", t->monsterLocation->boss},
-                                      {"monsterIndex", t->monsterLocation->monster ? t->monsterLocation->monster->monsterIndex : 0}};
+                                      {"monsterIndex", t->monsterLocation->monster ? t->monsterLocation->monster->monsterIndex : 0},
+                                      {"initialHP", t->monsterLocation->monsterInitialHP},
+                                      {"poisoned", t->monsterLocation->poisoned()},
+                                      {"stunnedFor", t->monsterLocation->stunnedFor()}};
+                if (t->contains == Location::Contains::spell && t->spell)
+                    tile["spell"] = {{"name", t->spell->id}, {"power", SpellCatalogue::PowerName(t->spell->spellPower)}};
                 tiles.push_back(tile);
             }
     }
@@ -345,7 +377,7 @@ json Driver::State() {
             {"tutorialStep", hint ? json(Tutorial::instance->TutorialIndex) : json(nullptr)},
             {"globals", globals},
             {"dungeon", DungeonJson()},
-            {"hero", HeroJson(Globals::playerStats)},
+            {"hero", HeroJsonWithRun()},
             {"artefacts", ArtefactsJson()},
             {"catalogues", {{"artefacts", EquipmentManager::instance ? EquipmentManager::instance->artefacts.size() : 0}}},
             {"playerStats", PlayerRecord::ToJson(Globals::playerStats)},

@@ -17,7 +17,7 @@ bool InWindows(const json& state, const char* name) {
     return false;
 }
 
-// Lower is done first: pick up what lies around (potions heal before a fight), explore, then
+// Lower is done first: pick up what lies around (potions heal before a fight, spells are cast), explore, then
 // fight, then leave.
 int Priority(const json& t) {
     const std::string c = t["contains"], s = t["state"];
@@ -25,7 +25,8 @@ int Priority(const json& t) {
     if (s == "enabled") return 3;
     if (s != "shown") return -1;
     if (c == "Key") return 1;
-    if (c == "treasure") return 2;
+    // A spell is cast where it lies: the rages and the frost armour help the next fights.
+    if (c == "treasure" || c == "spell") return 2;
     if (c == "monster") return 4;
     if (c == "stairsOrChest" && t["unlocked"].get<bool>()) return 5;
     return -1;

@@ -6,8 +6,8 @@
 
 namespace korvun {
 
-// A scripted player that explores the floors through the driver's commands: it picks keys and
-// treasures (potions among them) first, reveals what is reachable, fights the monster that costs
+// A scripted player that explores the floors through the driver's commands: it picks keys,
+// treasures (potions among them) and spells first, reveals what is reachable, fights the monster that costs
 // it least, crosses open doors and takes open stairs until the dungeon is left. Should the hero
 // fall, it gives up in the game-over window; the chest screen it taps through. It sees only what
 // `state` reports.

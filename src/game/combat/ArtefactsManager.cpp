@@ -66,21 +66,6 @@ ArtefactSlot* SlotObject(int32_t slot) {
 
 bool Alive(const MonsterLocation* m) { return m && m->monster && m->monsterHP > 0; }
 
-// Stand-ins for the area operations until the spells' versions arrive: the shown living monsters
-// of the current sector.
-std::vector<MonsterLocation*> ShownMonsters() {
-    std::vector<MonsterLocation*> out;
-    AreaManager* am = AreaManager::instance;
-    if (!am) return out;
-    for (const auto& row : am->hexaTiles)
-        for (Location* tile : row) {
-            if (!tile || tile->state != Location::State::shown || tile->contains != Location::Contains::monster) continue;
-            if (Globals::ActualSector && tile->Sector != Globals::ActualSector->Index) continue;
-            if (Alive(tile->monsterLocation)) out.push_back(tile->monsterLocation);
-        }
-    return out;
-}
-
 // A blow that is a share of the monster's own initial hit points; no artefact hooks.
 void PercentDamage(MonsterLocation* m, float percent) {
     if (!Alive(m)) return;
@@ -91,19 +76,7 @@ void PlayArtefactSound() {
     if (SoundManager::instance) SoundManager::instance->PlaySoundArtefactFired();
 }
 
-void ShowHideEnemies(bool _show) {
-    AreaManager* am = AreaManager::instance;
-    if (!am) return;
-    for (const auto& row : am->hexaTiles)
-        for (Location* tile : row)
-            if (tile && tile->state != Location::State::shown && tile->contains == Location::Contains::monster &&
-                tile->monsterLocation && tile->monsterLocation->monster) {
-                if (_show)
-                    tile->monsterLocation->ShowMonstersShadow(true);
-                else
-                    tile->monsterLocation->monster->gameObject()->SetActive(false);
-            }
-}
+AreaManager* Grid() { return AreaManager::instance; }
 
 }  // namespace
 
@@ -210,11 +183,7 @@ void ArtefactsManager::Apply(Artefact* a, MonsterLocation* m, ArtefactSlot* s) {
             if (Player::instance) Player::instance->SetArtefactShield(a);
             break;
         case P::p18_massStun:
-            for (MonsterLocation* o : ShownMonsters())
-                if (o->stunnedFor() == 0) {
-                    o->SetStunnedFor(2);
-                    PlayArtefactSound();
-                }
+            if (Grid()) Grid()->DoSomethingWithAllEnemies(a, 3, m);
             break;
         case P::p19_thorsHammer: FireThorsHammer(a, m, s); break;
         case P::p20_lokisSpell: FirepLokisSpell(m); break;
@@ -323,18 +292,8 @@ void ArtefactsManager::FireDoubleHit(MonsterLocation* _monster) {
 }
 
 void ArtefactsManager::FireHitMonstersAround(MonsterLocation* _monster) {
+    if (_monster && Grid() && Player::instance) Grid()->HitMonstersAround(_monster->location, Player::instance->strength);
     PlayArtefactSound();
-    if (!_monster || !_monster->location || !Player::instance) return;
-    // The neighbours of the fought tile (the six of the hexagonal grid and the two in its column).
-    const Location* centre = _monster->location;
-    for (MonsterLocation* o : ShownMonsters()) {
-        if (o == _monster || !o->location) continue;
-        const int32_t dr = std::abs(o->location->row - centre->row), dc = std::abs(o->location->column - centre->column);
-        if (dr <= 1 && dc <= 1) {
-            const float hp0 = static_cast<float>(std::max(1, o->monsterInitialHP));
-            PercentDamage(o, static_cast<float>(R(static_cast<float>(Player::instance->strength) / hp0 * 100)));
-        }
-    }
 }
 
 void ArtefactsManager::FireNewlyAppearedMonsters(MonsterLocation* _monster) {
@@ -344,22 +303,15 @@ void ArtefactsManager::FireNewlyAppearedMonsters(MonsterLocation* _monster) {
     PlayArtefactSound();
     ShowDelayedHitInfo(_monster->location, "    shadow strike", kWhite);
     PercentDamage(_monster, static_cast<float>(R(p / hp0 * 100) + 1));
-    const float line = static_cast<float>(R(p / hp0 * 50) + 1);
-    for (MonsterLocation* o : ShownMonsters())
-        if (o != _monster && o->location && _monster->location &&
-            (o->location->row == _monster->location->row || o->location->column == _monster->location->column))
-            PercentDamage(o, line);
+    if (Grid()) Grid()->HitMonstersInLine(_monster->location, nullptr, static_cast<float>(R(p / hp0 * 50) + 1));
 }
 
 void ArtefactsManager::FireThorsHammer(Artefact* _artefact, MonsterLocation* _monster, ArtefactSlot* _slot) {
+    hitMonster1 = hitMonster2 = hitMonster3 = nullptr;
+    if (Grid()) Grid()->FindMonstersForSpell01(_monster, hitMonster1, hitMonster2, hitMonster3);
     std::vector<MonsterLocation*> others;
-    for (MonsterLocation* o : ShownMonsters())
-        if (o != _monster) others.push_back(o);
-    // Up to three of them, drawn from the rule stream.
-    while (others.size() > 3) others.erase(others.begin() + eng::Random::Range(0, static_cast<int>(others.size())));
-    hitMonster1 = others.size() > 0 ? others[0] : nullptr;
-    hitMonster2 = others.size() > 1 ? others[1] : nullptr;
-    hitMonster3 = others.size() > 2 ? others[2] : nullptr;
+    for (MonsterLocation* o : {hitMonster1, hitMonster2, hitMonster3})
+        if (o) others.push_back(o);
     LightningBolt* bolts[] = {&lightningEffect, &lightningEffect2, &lightningEffect3};
     const float x = static_cast<float>(_artefact->strength) * 0.01f * static_cast<float>(Globals::actualPlayersStrength);
     for (size_t i = 0; i < 3; ++i) {
@@ -426,20 +378,14 @@ void ArtefactsManager::ActionsPerTurn(bool _fromFight) {
             if (!a) continue;
             if (a->triggeredByPlayer || a->countDown)
                 if (ArtefactSlot* s = SlotObject(slot)) s->CountDown();
-            if (a->artefactPower == ArtefactPower::p4_poison) {
-                for (MonsterLocation* m : ShownMonsters())
-                    if (m->poisoned()) {
-                        const float hp0 = static_cast<float>(std::max(1, m->monsterInitialHP));
-                        PercentDamage(m, static_cast<float>(a->strength) / hp0 * 100);
-                    }
-            }
-            if (a->artefactPower == ArtefactPower::p7_stun || a->artefactPower == ArtefactPower::p18_massStun)
-                for (MonsterLocation* m : ShownMonsters())
-                    if (m->stunnedFor() > 0) m->SetStunnedFor(m->stunnedFor() - 1);
+            if (a->artefactPower == ArtefactPower::p4_poison && Grid())
+                Grid()->HitAllMOnsters(static_cast<float>(a->strength), a);
+            if ((a->artefactPower == ArtefactPower::p7_stun || a->artefactPower == ArtefactPower::p18_massStun) && Grid())
+                Grid()->DoSomethingWithAllEnemies(a, 1, nullptr);
         }
         if (seeingEyeCountDown > 0) {
             --seeingEyeCountDown;
-            if (seeingEyeCountDown == 0) ShowHideEnemies(false);
+            if (seeingEyeCountDown == 0 && Grid()) Grid()->ShowHideEnemies(false);
         }
     }
     if (Player* p = Player::instance) {
@@ -526,21 +472,15 @@ void ArtefactsManager::PrepareClickableArtefact(ArtefactSlot* _artefactSlot) {
             break;
         case ArtefactPower::p9_demoralize:
             PlayArtefactSound();
-            for (MonsterLocation* m : ShownMonsters()) {
-                m->monsterStrength = std::max(1, m->monsterStrength - a->strength);
-                m->RefreshStats(true, false);
-                ShowDelayedHitInfo(m->location, "     " + eng::Localisation::Get("UI_strength_drain"), kWhite);
-            }
+            if (Grid()) Grid()->DoSomethingWithAllEnemies(a, 2, nullptr);
             break;
         case ArtefactPower::p12_seeingEye:
             seeingEyeCountDown = a->strength;
-            ShowHideEnemies(true);
+            if (Grid()) Grid()->ShowHideEnemies(true);
             PlayArtefactSound();
             break;
         case ArtefactPower::p15_massAttack:
-            for (MonsterLocation* m : ShownMonsters())
-                PercentDamage(m, static_cast<float>(R(static_cast<float>(a->strength) /
-                                                      static_cast<float>(std::max(1, m->monsterInitialHP)) * 100) + 1));
+            if (Grid()) Grid()->HitAllMOnsters(0, a);
             break;
         case ArtefactPower::p16_heal:
             if (RewardsManager::instance) RewardsManager::instance->RewardHP(a->strength);

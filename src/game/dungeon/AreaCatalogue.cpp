@@ -1,6 +1,7 @@
 #include "game/dungeon/AreaCatalogue.h"
 
 #include "engine/platform/DataReader.h"
+#include "game/combat/SpellCatalogue.h"
 #include "game/economy/TreasureCatalogue.h"
 
 namespace korvun {
@@ -29,8 +30,9 @@ eng::Sprite PictureName(const std::string& prefix, const std::string& name) {
 // Reads the optional parts of one area; every problem is reported with its field and leaves the default.
 class AreaReader {
 public:
-    AreaReader(const eng::DataNode& a, const std::string& prefix, const TreasureCatalogue* treasures)
-        : a_(a), prefix_(prefix), treasures_(treasures) {}
+    AreaReader(const eng::DataNode& a, const std::string& prefix, const TreasureCatalogue* treasures,
+               const SpellCatalogue* spells)
+        : a_(a), prefix_(prefix), treasures_(treasures), spells_(spells) {}
 
     void Picture(const eng::DataNode& n, eng::Sprite& out) {
         if (n.present()) out = PictureName(prefix_, n.String(out.name, false));
@@ -78,8 +80,34 @@ public:
         }
     }
 
+    void Spells(std::vector<Area::SpellsInArea>& out) {
+        // Spell tiles draw from this table, among the entries whose first dungeon has come.
+        const eng::DataNode table = a_["spells"];
+        if (!table.ExpectArray(false)) return;
+        for (const eng::DataNode& e : table.Elements()) {
+            if (!e.ExpectObject()) continue;
+            e.OnlyKeys({"spell", "weight", "minDungeon"});
+            const auto id = e["spell"].RequiredString();
+            const int weight = e["weight"].Int(100, 0);
+            const int minDungeon = e["minDungeon"].Int(1, 1);
+            if (!id || !spells_) continue;
+            Spell* found = spells_->Find(*id);
+            if (!found) {
+                e["spell"].Problem("\"" + *id + "\" is not the id of a spell in spells.json");
+                continue;
+            }
+            out.push_back({found, weight, minDungeon});
+        }
+        int sum = 0;
+        for (const auto& e : out) sum += e.weight;
+        if (sum <= 0 && !out.empty()) {
+            table.Problem("needs at least one spell with a positive weight");
+            out.clear();
+        }
+    }
+
     void EmptyList(const char* field) {
-        // Spell and encounter kinds come with their own catalogues; until then only [] is valid.
+        // Encounter kinds come with their own catalogue; until then only [] is valid.
         const eng::DataNode n = a_[field];
         if (n.ExpectArray(false) && n.size() > 0) n.Problem("expected [] (no spell or encounter catalogue yet)");
     }
@@ -109,6 +137,7 @@ private:
     const eng::DataNode& a_;
     std::string prefix_;
     const TreasureCatalogue* treasures_;
+    const SpellCatalogue* spells_;
 };
 
 bool IsKey(const std::string& key) {
@@ -119,15 +148,17 @@ bool IsKey(const std::string& key) {
 
 }  // namespace
 
-bool AreaCatalogue::Load(const std::string& file, const TreasureCatalogue* _treasures) {
+bool AreaCatalogue::Load(const std::string& file, const TreasureCatalogue* _treasures, const SpellCatalogue* _spells) {
     eng::DataReport report;
-    const bool good = Read(eng::DataReader::OpenPath(file, report), _treasures);
+    const bool good = Read(eng::DataReader::OpenPath(file, report), _treasures, _spells);
     report.Log();
     return good;
 }
 
-bool AreaCatalogue::Read(const eng::DataReader& data, const TreasureCatalogue* _treasures) {
+bool AreaCatalogue::Read(const eng::DataReader& data, const TreasureCatalogue* _treasures,
+                         const SpellCatalogue* _spells) {
     treasures = _treasures;
+    spells = _spells;
     areas.clear();
     keys.clear();
     palettes.clear();
@@ -182,7 +213,7 @@ bool AreaCatalogue::Read(const eng::DataReader& data, const TreasureCatalogue* _
         area->bridgeSprite = {p + "bridge"};
         area->backdropSprite = {p + "backdrop"};
         if (pal.starrySky) area->CosmosBgr = {p + "cosmos"};
-        AreaReader reader(a, p, _treasures);
+        AreaReader reader(a, p, _treasures, _spells);
         if (a["tiles"].ExpectObject(false)) a["tiles"].OnlyKeys({"accessible", "accessibleUpperWall", "floor", "upperWalls"});
         reader.Table("accessible", area->accessibleSpritesDungeon);
         reader.Table("accessibleUpperWall", area->accessibleUpperWallDungeon);
@@ -226,7 +257,7 @@ bool AreaCatalogue::Read(const eng::DataReader& data, const TreasureCatalogue* _
         for (size_t c = 0; c < area->chestsInArea.size(); ++c)
             if (area->chestsInArea[c].treasure->treasureType != Treasure::TreasureType::chest)
                 a["treasures"]["chests"].Problem("\"" + area->chestsInArea[c].treasure->name + "\" is not a chest");
-        reader.EmptyList("spells");
+        reader.Spells(area->spellsInArea);
         reader.EmptyList("specialEncounters");
         const eng::DataNode dungeons = a["dungeons"];
         dungeons.ExpectArray(true, 1);

@@ -15,6 +15,7 @@ namespace korvun {
 
 class TreasureCatalogue;
 class MonsterCatalogue;
+class SpellCatalogue;
 
 // The look of an area, by colour role ("floor", "wall", ...).
 struct AreaPalette {
@@ -29,14 +30,17 @@ public:
     // Reads catalogues/areas.json: four areas, each with its treasure tables (ids resolved in
     // _treasures) and at least one dungeon. Every problem is one line of the reader's report
     // (file and field); a bad optional field also falls back to its default. True without problems.
-    bool Read(const eng::DataReader& data, const TreasureCatalogue* _treasures);
+    // Spell tables name kinds of _spells; without it (it could not be read) they are not resolved.
+    bool Read(const eng::DataReader& data, const TreasureCatalogue* _treasures, const SpellCatalogue* _spells = nullptr);
     // Read from that file, its problems logged.
-    bool Load(const std::string& file, const TreasureCatalogue* _treasures);
+    bool Load(const std::string& file, const TreasureCatalogue* _treasures, const SpellCatalogue* _spells = nullptr);
     std::vector<std::unique_ptr<Area>> areas;
     std::vector<std::string> keys;  // the area's picture prefix, e.g. "crypt"
     std::vector<AreaPalette> palettes;
     // The treasures the areas' tables point into (owned by the session), or none.
     const TreasureCatalogue* treasures = nullptr;
+    // The spell kinds the areas' spell tables point into (owned by the session), or none.
+    const SpellCatalogue* spells = nullptr;
     // The monster kinds the areas' lists and bosses point into (owned by the session), or none;
     // set by MonsterCatalogue.Resolve.
     const MonsterCatalogue* monsters = nullptr;

@@ -24,6 +24,8 @@ class MenuWindow;
 class StoryUI;
 class OpenDoorEffect;
 class ParticleController;
+class Artefact;
+class MonsterLocation;
 
 // The dungeon grid: built once, reused by every floor; also enters and leaves dungeons.
 class AreaManager : public eng::Component, public SingleInstance<AreaManager> {
@@ -126,6 +128,20 @@ public:
     void FinishExitingDungeon();
     void Deactivate();
     void SaveReviewInfo(int32_t _reward);
+
+    // Area operations shared by spells and artefacts; they act on the shown monsters of the
+    // current sector. Damage is a percentage of each monster's initial hit points.
+    void HitAllMOnsters(float _strength, const Artefact* _artefact);
+    void HitMonstersAround(Location* _location, int32_t _strength);
+    void HitMonstersInLine(Location* _location, const Artefact* _artefact, float _strengthKoef);
+    // _type 1: one turn of stun off, 2: strength drain by the artefact's strength, 3: mass stun.
+    void DoSomethingWithAllEnemies(const Artefact* _artefact, int32_t _type, MonsterLocation* _monster);
+    void ShowHideEnemies(bool _show);
+    // Up to three shown monsters other than _exclude, from a random tile on; the rest stay nullptr.
+    void FindMonstersForSpell01(const MonsterLocation* _exclude, MonsterLocation*& _monster1, MonsterLocation*& _monster2,
+                                MonsterLocation*& _monster3);
+    // A shown monster tile of the current sector: its overlay, else nullptr.
+    MonsterLocation* ShownMonsterAt(int32_t _row, int32_t _column) const;
 
     const std::vector<std::unique_ptr<Sector>>& sectors() const { return sectors_; }
 

@@ -108,7 +108,10 @@ public:
     void ShowChestAfterStory(Treasure* _treasure);
     void PickKey(Key* _key);
     void ShowSpecialEncounter();
+    // Casts the tile's spell, if any, and empties the tile.
     void FireSpell();
+    // Flies the spell's picture from the tile to the inventory icon.
+    static void ShowSpellEffect(Location* _location, const Spell* _spell);
 
 private:
     eng::Sequence SetEventTriggerLater(bool _state, float _delay);

@@ -285,10 +285,4 @@ void Location::ShowSpecialEncounter() {
     }
 }
 
-void Location::FireSpell() {
-    // Casting comes with the spells; the tile is used up.
-    if (locTreasureImage) locTreasureImage->gameObject()->SetActive(false);
-    Clear(false);
-}
-
 }  // namespace korvun

@@ -17,8 +17,10 @@ GameData::GameData(const std::string& _dataDir) : dataDir(_dataDir) {
     // checked against it, rather than give a line for every reference.
     const eng::DataReader treasuresFile = eng::DataReader::Open(dataDir, "catalogues/treasures.json", report);
     treasures.Read(treasuresFile);
+    const eng::DataReader spellsFile = eng::DataReader::Open(dataDir, "catalogues/spells.json", report);
+    spells.Read(spellsFile);
     const eng::DataReader areasFile = eng::DataReader::Open(dataDir, "catalogues/areas.json", report);
-    areas.Read(areasFile, treasuresFile.parsed() ? &treasures : nullptr);
+    areas.Read(areasFile, treasuresFile.parsed() ? &treasures : nullptr, spellsFile.parsed() ? &spells : nullptr);
     const eng::DataReader monstersFile = eng::DataReader::Open(dataDir, "catalogues/monsters.json", report);
     monsters.Read(monstersFile);
     if (areasFile.parsed() && monstersFile.parsed())
@@ -27,10 +29,10 @@ GameData::GameData(const std::string& _dataDir) : dataDir(_dataDir) {
         areas.monsters = &monsters;
     CheckTexts();
     CheckSettingsAndCurves();
-    CheckSound();
+    CheckSound(spellsFile);
     const eng::DataReader artefactsFile = eng::DataReader::Open(dataDir, "catalogues/artefacts.json", report);
     artefacts.Read(artefactsFile, treasuresFile.parsed() ? &treasures : nullptr);
-    CheckArt({&treasuresFile, &areasFile, &monstersFile, &artefactsFile});
+    CheckArt({&treasuresFile, &spellsFile, &areasFile, &monstersFile, &artefactsFile});
 }
 
 std::string GameData::FindArtFolder(const std::string& dataDir) {
@@ -114,7 +116,7 @@ void GameData::CheckSettingsAndCurves() {
     eng::CurveLibrary::Read(eng::DataReader::Open(dataDir, "curves.json", report), curves);
 }
 
-void GameData::CheckSound() {
+void GameData::CheckSound(const eng::DataReader& spellsFile) {
     const std::string file = dataDir + "/sounds.json";
     std::map<std::string, eng::SynthEffect> effects;
     std::map<std::string, std::vector<std::string>> lists;
@@ -133,6 +135,12 @@ void GameData::CheckSound() {
     if (effectsRead || !effects.empty())
         for (const auto& [name, field] : SoundManager::ClipFields())
             if (!exists(name)) defined[name].Problem("missing (the sound manager plays it)");
+    if (spellsFile.parsed())
+        for (const eng::DataNode& e : spellsFile.root()["spells"].Elements()) {
+            const eng::DataNode sound = e["sound"];
+            if (sound.isString() && !sound.String("").empty() && !exists(sound.String("")))
+                sound.Problem("no effect \"" + sound.String("") + "\" in " + data.file());
+        }
     const eng::DataNode hits = root["soundHitMonster"];
     if (hits.ExpectArray(true, 1))
         for (size_t i = 0; i < hits.size(); ++i)

@@ -6,6 +6,7 @@
 #include "engine/platform/DataReader.h"
 #include "game/combat/ArtefactCatalogue.h"
 #include "game/combat/MonsterCatalogue.h"
+#include "game/combat/SpellCatalogue.h"
 #include "game/dungeon/AreaCatalogue.h"
 #include "game/economy/TreasureCatalogue.h"
 
@@ -15,7 +16,7 @@ namespace korvun {
 // `--check-data` and for every start alike. The catalogues are kept for the session; the
 // texts, settings, curves, sounds and music are only checked here (the engine's libraries read
 // them where they are used). Besides each file's own format, the rules between files: area
-// tables name treasures that exist, dungeons name bosses that exist, every dungeon has a kind
+// tables name treasures and spells that exist, spells name sounds that exist, dungeons name bosses that exist, every dungeon has a kind
 // that may appear, the sound manager's clips and the playlists name effects and tracks that exist, every "art:"
 // picture named in the catalogues is in art.json and every entry of art.json has its file.
 class GameData {
@@ -30,6 +31,7 @@ public:
     std::string dataDir;
     eng::DataReport report;  // one line per problem: file, path, message
     TreasureCatalogue treasures;  // before the areas, whose tables point into it
+    SpellCatalogue spells;        // likewise: the areas' spell tables
     MonsterCatalogue monsters;    // likewise: area lists and bosses point into it
     AreaCatalogue areas;
     ArtefactCatalogue artefacts;  // its upgrade materials point into the treasures
@@ -42,7 +44,7 @@ public:
 private:
     void CheckTexts();
     void CheckSettingsAndCurves();
-    void CheckSound();
+    void CheckSound(const eng::DataReader& spellsFile);
     void CheckArt(const std::vector<const eng::DataReader*>& namers);
 };
 

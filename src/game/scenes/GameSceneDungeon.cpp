@@ -4,6 +4,7 @@
 #include "game/combat/EncountersManager.h"
 #include "game/combat/HitInfo.h"
 #include "game/combat/MonsterLocation.h"
+#include "game/combat/SpellCatalogue.h"
 #include "game/core/ObjectLinks.h"
 #include "game/dungeon/AreaCatalogue.h"
 #include "game/dungeon/AreaManager.h"
@@ -147,6 +148,7 @@ void WireFloorGeneration(GameSceneParts& parts, GameObject* treasureImagesRoot) 
         links->gemTreasure = treasures->gemTreasure;
         links->treasureCrates = treasures->treasureCrates;
     }
+    if (areas.spells) links->TrapSprite = areas.spells->trapSprite;
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "game/combat/HitEffects.h"
 #include "game/combat/InGameMenu.h"
 #include "game/combat/Player.h"
+#include "game/combat/SpellCatalogue.h"
+#include "game/dungeon/AreaCatalogue.h"
 #include "game/scenes/GameSceneParts.h"
 #include "game/scenes/Ui.h"
 #include "game/ui/Palette.h"
@@ -48,6 +50,29 @@ ParticleController* DeathBurst(GameObject* layer, int i) {
     ps->startColorMax = palette::deathBurstLight;
     ps->gravity = {0, -180};
     ps->drag = 2.5f;
+    ps->colorOverLifetimeEnd = palette::whiteClear;
+    ps->picture = "ui:glow";
+    auto* controller = o->AddComponent<ParticleController>();
+    controller->ps = ps;
+    return controller;
+}
+
+// One burst of a spell, as its catalogue entry describes it.
+ParticleController* SpellBurst(GameObject* layer, const std::string& name, const Spell::Burst& b) {
+    GameObject* o = ui::Node(layer, name, {.centre = {180, 320}, .size = {10, 10}});
+    auto* ps = o->AddComponent<eng::ParticleSystem>();
+    ps->duration = 0.1f;
+    ps->burstCount = b.count;
+    ps->rateOverTime = 0;
+    ps->maxParticles = b.count + 8;
+    ps->startLifetime = {b.lifetime.x, b.lifetime.y};
+    ps->startSpeed = {b.speed.x, b.speed.y};
+    ps->startSize = {b.size.x, b.size.y};
+    ps->shapeRadius = 16;
+    ps->startColorMin = b.color;
+    ps->startColorMax = b.colorLight;
+    ps->gravity = {0, b.gravity};
+    ps->drag = 2.0f;
     ps->colorOverLifetimeEnd = palette::whiteClear;
     ps->picture = "ui:glow";
     auto* controller = o->AddComponent<ParticleController>();
@@ -107,6 +132,16 @@ void BuildHitEffects(GameSceneParts& parts) {
         GameObject* layer = ui::Node(parts.dungeon, "DeathBursts", {.centre = {180, 320}, .size = {360, 640}});
         layer->sortOrder = 7;
         for (int i = 0; i < kDeathBursts; ++i) pm->monsterDeathPS.push_back(DeathBurst(layer, i));
+    }
+    // The spell kinds outlive the scene: their effects are this scene's, made afresh.
+    if (parts.areas && parts.areas->spells && parts.dungeon) {
+        GameObject* layer = ui::Node(parts.dungeon, "SpellEffects", {.centre = {180, 320}, .size = {360, 640}});
+        layer->sortOrder = 7;
+        for (const auto& spell : parts.areas->spells->spells) {
+            spell->effectPS.clear();
+            for (size_t i = 0; i < spell->bursts.size(); ++i)
+                spell->effectPS.push_back(SpellBurst(layer, "Spell_" + spell->id + std::to_string(i), spell->bursts[i]));
+        }
     }
 }
 
