@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -393,6 +394,47 @@ TEST(ArtefactCatalogueTest, TheShippedCatalogueKeepsIndexAndPowerInStepAndStaysB
     EXPECT_LE(critical->strength * critical->strength, 9);
     EXPECT_FALSE(critical->weaponBonus);
     Globals::playerStats.artefacts.clear();
+}
+
+}  // namespace
+
+namespace {
+
+// The shadow strike fires when a tap reveals a monster: the revealed one and the shown monsters
+// in its row and column are struck, without an exchange.
+TEST_F(ArtefactsTest, ShadowStrikeFiresWhenATapRevealsAMonster) {
+    Equip(1, 11);
+    Location* inLine = Monster(0, 100, 1);  // row r, column c
+    Location* t = Monster(1, 100, 1);       // row r, column c + 2
+    t->state = Location::State::enabled;
+    Globals::actualPlayersStrength = 10;
+    korvun::AreaManager::instance->EvaluateSelectedLocation(t, false);
+    Run(1.0f);
+    EXPECT_FALSE(fight->fighting);
+    EXPECT_EQ(t->monsterLocation->monsterHP, 100 - 11);      // 10 / 100 + 1 %
+    EXPECT_EQ(inLine->monsterLocation->monsterHP, 100 - 6);  // half of that + 1 %
+}
+
+// Thor's hammer strikes up to three other shown monsters with a share of the hero's blow; with
+// none about, only the slot's effect plays.
+TEST_F(ArtefactsTest, ThorsHammerStrikesOtherMonstersOnly) {
+    Artefact* hammer = Equip(1, 19);  // 51 % of the blow at level 1
+    Location* fought = Monster(0, 1000, 1);
+    Exchange(fought, true);
+    EXPECT_EQ(fought->monsterLocation->monsterHP, 1000 - 4);
+    EXPECT_EQ(am->hitMonster1, nullptr);
+    EXPECT_GE(Slot(1)->firedEffects, 1);
+
+    Location* others[] = {Monster(1, 100, 1), Monster(2, 100, 1), Monster(3, 100, 1), Monster(4, 100, 1)};
+    Exchange(fought, true);
+    const int share = static_cast<int>(std::nearbyint(hammer->strength * 0.01f * 4)) + 1;  // per cent of 100
+    int struck = 0;
+    for (Location* o : others)
+        if (o->monsterLocation->monsterHP < 100) {
+            ++struck;
+            EXPECT_EQ(o->monsterLocation->monsterHP, 100 - share);
+        }
+    EXPECT_EQ(struck, 3);
 }
 
 }  // namespace
