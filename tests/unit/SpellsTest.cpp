@@ -270,6 +270,19 @@ TEST_F(SpellsTest, TargetsAreShownMonstersOtherThanTheExcludedOneAndNeverRepeat)
     EXPECT_EQ(picked, std::set<MonsterLocation*>({fought, a, b, c, d}));  // the random start reaches all
 }
 
+TEST_F(SpellsTest, ShowingHiddenEnemiesTouchesOnlyTheHiddenMonstersOfTheSectorInView) {
+    MonsterLocation* hidden = Monster(2, 2, 50, false);
+    MonsterLocation* shown = Monster(4, 4, 50);
+    MonsterLocation* elsewhere = Monster(2, 8, 50, false);  // sector 1
+    for (MonsterLocation* m : {hidden, elsewhere}) m->monster->gameObject()->SetActive(false);
+    shown->statsRoot->SetActive(true);
+    am->ShowHideEnemies(true);
+    EXPECT_TRUE(hidden->monster->gameObject()->activeSelf());
+    EXPECT_FALSE(hidden->statsRoot->activeSelf());  // a shadow: no numbers
+    EXPECT_FALSE(elsewhere->monster->gameObject()->activeSelf());
+    EXPECT_TRUE(shown->statsRoot->activeSelf());
+}
+
 // The spell catalogue and the areas' tables report every fault with file and path.
 TEST(SpellCatalogueTest, FaultsAreReportedWithTheirPathAndTheRestIsRead) {
     korvun::SpellCatalogue spells;
