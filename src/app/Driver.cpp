@@ -13,6 +13,10 @@
 #include "engine/platform/DateTime.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/time/Time.h"
+#include "game/combat/Artefact.h"
+#include "game/combat/ArtefactCatalogue.h"
+#include "game/combat/ArtefactSlot.h"
+#include "game/combat/ArtefactsManager.h"
 #include "game/combat/DungeonMessage.h"
 #include "game/combat/GameOverMenu.h"
 #include "game/combat/HitEffects.h"
@@ -37,6 +41,7 @@
 #include "game/dungeon/Sector.h"
 #include "game/combat/ArtefactsManager.h"
 #include "game/economy/EquipmentManager.h"
+#include "game/economy/InventoryManager.h"
 #include "game/economy/TreasureManager.h"
 #include "game/persistence/PlayerRecord.h"
 #include "game/ui/LegalNotice.h"
@@ -264,6 +269,41 @@ json LooksJson() {
 
 }  // namespace
 
+namespace {
+
+// The selected hero's four artefact slots and the armed artefact.
+json ArtefactsJson() {
+    json slots = json::array();
+    const Player* player = Player::instance;
+    for (int32_t n = 1; n <= 4; ++n) {
+        const Artefact* a = InventoryManager::ArtefactInSlot(n);
+        const ArtefactSlot* slot =
+            player && static_cast<size_t>(n) <= player->artefactSlots.size() ? player->artefactSlots[static_cast<size_t>(n - 1)] : nullptr;
+        json e = {{"slot", n}, {"artefact", a ? json(a->index) : json(nullptr)}};
+        if (a) {
+            e["power"] = ArtefactCatalogue::PowerName(a->artefactPower);
+            e["level"] = a->level();
+            e["probability"] = a->probability;
+            e["strength"] = a->strength;
+            e["clickable"] = a->triggeredByPlayer;
+            e["countDown"] = a->countDown;
+            e["coolDown"] = a->coolDown;
+        }
+        e["turnsLeft"] = slot && (slot->containsClickable() || slot->countDown()) ? json(slot->coolDown()) : json(nullptr);
+        e["ready"] = slot && slot->ready();
+        e["fired"] = slot ? slot->firedEffects : 0;
+        slots.push_back(std::move(e));
+    }
+    const ArtefactsManager* m = ArtefactsManager::instance;
+    const Artefact* armed = m ? m->artefactReadyToFire : nullptr;
+    return {{"slots", slots},
+            {"armed", armed ? json(armed->index) : json(nullptr)},
+            {"seeingEyeCountDown", m ? m->seeingEyeCountDown : 0},
+            {"addedStrengthToPlayer", m ? m->addedStrengthToPlayer() : 0}};
+}
+
+}  // namespace
+
 json Driver::State() {
     json windows = json::array();
     eng::Session& s = app_.session();
@@ -354,7 +394,10 @@ json Driver::State() {
             {"dungeon", DungeonJson()},
             {"hero", HeroJsonWithRun()},
             {"equipment", EquipmentJson(Globals::playerStats)},
-            {"catalogues", {{"equipment", EquipmentManager::instance ? EquipmentManager::instance->equipment.size() : 0}}},
+            {"artefacts", ArtefactsJson()},
+            {"catalogues",
+             {{"equipment", EquipmentManager::instance ? EquipmentManager::instance->equipment.size() : 0},
+              {"artefacts", EquipmentManager::instance ? EquipmentManager::instance->artefacts.size() : 0}}},
             {"playerStats", PlayerRecord::ToJson(Globals::playerStats)},
             {"messages", messages},
             {"looks", LooksJson()},

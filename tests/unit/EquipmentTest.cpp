@@ -238,6 +238,7 @@ TEST_F(EquipmentTest, TheFigureWearsWhatTheHeroWears) {
 }
 
 TEST_F(EquipmentTest, AnArtefactIsEquippedOnceUnlockedAndInOneOfTheHerosSlots) {
+    em->artefacts.clear();  // this test's own records stand in for the catalogue
     std::vector<korvun::Artefact> records(23);
     for (size_t i = 0; i < records.size(); ++i) {
         records[i].index = static_cast<int>(i + 1);

@@ -13,6 +13,8 @@
 #include "game/core/Globals.h"
 #include "game/core/Settings.h"
 #include "game/dungeon/AreaManager.h"
+#include "game/combat/Artefact.h"
+#include "game/economy/ArtefactEquipping.h"
 #include "game/economy/EquipmentManager.h"
 #include "game/economy/LocalQuestManager.h"
 #include "game/economy/ShopManager.h"
@@ -57,6 +59,8 @@ void GameManager::Update() {
 void GameManager::Init() {
     allScreenFader->Go(false, 1.0f, 1.0f);
     EquipmentManager::instance->Init();
+    ArtefactEquipping::Load(static_cast<int32_t>(EquipmentManager::instance->artefacts.size()));
+    for (Artefact* a : EquipmentManager::instance->artefacts) a->Refresh();
     TreasureManager::instance->Init();
     Tutorial->Init();
     Player::instance->Init();

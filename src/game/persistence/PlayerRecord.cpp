@@ -113,11 +113,11 @@ constexpr auto kFields = std::to_array<F>({
     {"shopSaleAmount", "ShopSaleAmount", E::Integer, K::One, L::Owner, &PlayerStats::shopSaleAmount, 0, false, {}, 0,
      G::ShopOffer},
 
-    // Set at start by the equipment manager, never stored.
-    NotStored("equippedArtefact1", &PlayerStats::equippedArtefact1),
-    NotStored("equippedArtefact2", &PlayerStats::equippedArtefact2),
-    NotStored("equippedArtefact3", &PlayerStats::equippedArtefact3),
-    NotStored("equippedArtefact4", &PlayerStats::equippedArtefact4),
+    // The fixed table is the default; the player's own choice is kept under these keys.
+    Equipped("equippedArtefact1", "EquippedArtefact1", &PlayerStats::equippedArtefact1, {1, 16, 10, 5}),
+    Equipped("equippedArtefact2", "EquippedArtefact2", &PlayerStats::equippedArtefact2, {8, 4, 2, 17}),
+    Equipped("equippedArtefact3", "EquippedArtefact3", &PlayerStats::equippedArtefact3, {7, 13, 12, 19}),
+    Equipped("equippedArtefact4", "EquippedArtefact4", &PlayerStats::equippedArtefact4, {0, 0, 0, 0}),
 });
 
 // A field added to PlayerStats without a row stops the build here.

@@ -34,7 +34,9 @@ GameData::GameData(const std::string& _dataDir) : dataDir(_dataDir) {
     CheckTexts();
     CheckSettingsAndCurves();
     CheckSound(spellsFile);
-    CheckArt({&treasuresFile, &spellsFile, &areasFile, &monstersFile, &equipmentFile});
+    const eng::DataReader artefactsFile = eng::DataReader::Open(dataDir, "catalogues/artefacts.json", report);
+    artefacts.Read(artefactsFile, treasuresFile.parsed() ? &treasures : nullptr);
+    CheckArt({&treasuresFile, &spellsFile, &areasFile, &monstersFile, &equipmentFile, &artefactsFile});
 }
 
 std::string GameData::FindArtFolder(const std::string& dataDir) {

@@ -4,6 +4,7 @@
 
 #include "engine/gfx/ArtCatalogue.h"
 #include "engine/platform/DataReader.h"
+#include "game/combat/ArtefactCatalogue.h"
 #include "game/combat/MonsterCatalogue.h"
 #include "game/combat/SpellCatalogue.h"
 #include "game/dungeon/AreaCatalogue.h"
@@ -35,6 +36,7 @@ public:
     MonsterCatalogue monsters;    // likewise: area lists and bosses point into it
     AreaCatalogue areas;
     EquipmentCatalogue equipment;  // the dungeons' found items point into it
+    ArtefactCatalogue artefacts;  // its upgrade materials point into the treasures
     eng::ArtCatalogue::Table art;  // the picture catalogue (art.json)
     std::string artFolder;         // where the build put its files; empty: none, emoji are drawn
 

@@ -1,3 +1,4 @@
+#include "engine/gfx/Curve.h"
 #include "engine/scene/Scene.h"
 #include "game/audio/SoundManager.h"
 #include "game/combat/ArtefactsManager.h"
@@ -43,7 +44,7 @@ Fader* MakeFader(eng::Scene& scene, const char* name, int order) {
 
 }  // namespace
 
-void GameSession::BuildGameScene(eng::Scene& scene, const AreaCatalogue& areas) {
+void GameSession::BuildGameScene(eng::Scene& scene, const AreaCatalogue& areas, const ArtefactCatalogue* artefacts) {
     GameObject* controllers = scene.CreateRoot("Controllers");
     auto* links = controllers->AddComponent<ObjectLinks>();
     auto* gameManager = controllers->AddComponent<GameManager>();
@@ -51,6 +52,7 @@ void GameSession::BuildGameScene(eng::Scene& scene, const AreaCatalogue& areas) 
     auto* areaManager = controllers->AddComponent<AreaManager>();
     auto* equipmentManager = controllers->AddComponent<EquipmentManager>();
     if (areas.equipment) equipmentManager->equipment = areas.equipment->Items();
+    if (artefacts) equipmentManager->artefacts = artefacts->All();
     controllers->AddComponent<TreasureManager>();
     auto* tutorial = controllers->AddComponent<Tutorial>();
     controllers->AddComponent<Player>();
@@ -63,7 +65,7 @@ void GameSession::BuildGameScene(eng::Scene& scene, const AreaCatalogue& areas) 
     controllers->AddComponent<FightManager>();
     controllers->AddComponent<GameOverMenu>();
     auto* monstersManager = controllers->AddComponent<MonstersManager>();
-    controllers->AddComponent<ArtefactsManager>();
+    controllers->AddComponent<ArtefactsManager>()->upgradeCurve = eng::CurveLibrary::Get("artefactUpgrade");
     auto* legal = controllers->AddComponent<LegalNotice>();
 
     GameObject* offer = controllers->AddChild("ShopGoldOffer");

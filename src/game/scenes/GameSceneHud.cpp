@@ -9,6 +9,8 @@
 #include "game/anim/FadeScaleMove.h"
 #include "game/anim/TransformShake.h"
 #include "game/anim/TweenColor.h"
+#include "game/combat/ArtefactSlot.h"
+#include "game/combat/ArtefactsManager.h"
 #include "game/combat/DungeonMessage.h"
 #include "game/combat/HitInfo.h"
 #include "game/combat/InGameMenu.h"
@@ -232,10 +234,25 @@ void BuildBottomBar(GameSceneParts& parts, InGameMenu* menu) {
         ui::Picture(bar, "BottomBgr", {.centre = {180, kBottomBarY}, .size = {360, kBottomBarH}, .sprite = "ui:bar_bottom"});
     menu->BottomBgr->reachWindowEdges = true;
     menu->characterIcon = ui::Node(bar, "HeroSpot", {.centre = {36, kBottomBarY - 2}, .size = {56, 56}});
+    // The slots are buttons that take a tap only while a slot-fired artefact is ready.
     for (int i = 0; i < 4; ++i) {
         const float x = 92 + 50.0f * static_cast<float>(i);
-        ui::Picture(bar, "ArtefactSlot" + std::to_string(i + 1),
-                    {.centre = {x, kBottomBarY}, .size = {44, 44}, .sprite = "ui:button_dark"});
+        eng::Button* button = ui::MakeButton(bar, "hud.artefact." + std::to_string(i + 1),
+                                             {.centre = {x, kBottomBarY}, .size = {44, 44}, .style = "dark"}, {});
+        GameObject* frame = button->gameObject();
+        auto* slot = frame->AddComponent<ArtefactSlot>();
+        slot->index = i + 1;
+        slot->slotButton = button;
+        button->onClick = [slot] { slot->TapArtefactInGame(); };
+        slot->emptyImage = ui::Picture(frame, "Empty", {.centre = {x, kBottomBarY}, .size = {30, 30}, .tint = {1, 1, 1, 0}});
+        slot->artefactImage = ui::Picture(frame, "Artefact", {.centre = {x, kBottomBarY}, .size = {34, 34}});
+        slot->artefactImage->preserveAspect = true;
+        slot->artefactImage->gameObject()->SetActive(false);
+        slot->artefactCoolDown = ui::Label(frame, "CoolDown", {.centre = {x + 12, kBottomBarY + 13}, .size = {26, 16}, .text = "",
+                                                                .fontSize = 12, .bold = true, .outline = true});
+        slot->artefactCoolDown->gameObject()->SetActive(false);
+        button->SetInteractable(false);
+        if (Player::instance) Player::instance->artefactSlots.push_back(slot);
     }
     eng::Image* bag = ui::Picture(bar, "Bag", {.centre = {290, kBottomBarY}, .size = {40, 40}, .sprite = "art:backpack"});
     bag->preserveAspect = true;
@@ -254,6 +271,22 @@ void BuildBottomBar(GameSceneParts& parts, InGameMenu* menu) {
         });
     menu->backButton = pause;
     menu->gameInfoPanel = Slider(bar, -120);
+
+    // The artefacts' bolts, over the grid and the bars.
+    if (ArtefactsManager* am = ArtefactsManager::instance) {
+        GameObject* effects = parts.scene->CreateRoot("ArtefactEffects");
+        effects->sortOrder = 12;
+        effects->SetSize({eng::kCanvasWidth, eng::kCanvasHeight});
+        const std::pair<LightningBolt*, eng::Color> bolts[] = {{&am->lightningEffect, {0.75f, 0.9f, 1, 0.95f}},
+                                                               {&am->lightningEffect2, {0.75f, 0.9f, 1, 0.95f}},
+                                                               {&am->lightningEffect3, {0.75f, 0.9f, 1, 0.95f}},
+                                                               {&am->fireballEffect, {1, 0.55f, 0.15f, 0.95f}}};
+        int n = 0;
+        for (const auto& [bolt, colour] : bolts) {
+            bolt->line = ui::Fill(effects, "Bolt" + std::to_string(++n), {.size = {1, 4}, .color = colour})->gameObject();
+            bolt->line->SetActive(false);
+        }
+    }
 }
 
 void BuildPauseWindows(GameSceneParts& parts) {

@@ -45,7 +45,7 @@ GameSession::GameSession(const GameSessionOptions& options) {
 
     session_ = std::make_unique<eng::Session>();
     session_->RegisterScene(0, "Loading", [](eng::Scene& s) { BuildLoadingScene(s); });
-    session_->RegisterScene(1, "Game", [this](eng::Scene& s) { BuildGameScene(s, data_->areas); });
+    session_->RegisterScene(1, "Game", [this](eng::Scene& s) { BuildGameScene(s, data_->areas, &data_->artefacts); });
     session_->LoadScene(options.startScene);
 }
 

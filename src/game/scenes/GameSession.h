@@ -39,7 +39,7 @@ public:
 
     // The scene builders; the "editor" of this game.
     static void BuildLoadingScene(eng::Scene& scene);
-    static void BuildGameScene(eng::Scene& scene, const AreaCatalogue& areas);
+    static void BuildGameScene(eng::Scene& scene, const AreaCatalogue& areas, const ArtefactCatalogue* artefacts = nullptr);
 
 private:
     std::unique_ptr<eng::KeyValueStore> store_;
