@@ -220,6 +220,20 @@ TEST_F(ArtefactsTest, LokisSparkDoublesStrengthUntilTheNextActionOutsideAFight) 
     EXPECT_EQ(am->addedStrengthToPlayer(), 0);
 }
 
+// The spark is drawn on its way, and gone once it arrives.
+TEST_F(ArtefactsTest, LokisSparkIsDrawnWhileItFlies) {
+    eng::GameObject* spark = am->lokisSpell.sprite;
+    ASSERT_TRUE(spark);
+    EXPECT_FALSE(spark->activeSelf());
+    am->lokisSpell.Go({100, 400, 0}, {60, 40, 0});
+    game->session().Step();
+    EXPECT_TRUE(spark->activeSelf());
+    EXPECT_LT(spark->position().y, 400);
+    ASSERT_GE(StepUntil(game->session(), [this] { return !am->lokisSpell.running; }, 600), 0);
+    game->session().Step();
+    EXPECT_FALSE(spark->activeSelf());
+}
+
 // A bonus left over when a dungeon is entered is dropped without taking it off the fresh strength.
 TEST_F(ArtefactsTest, EnteringADungeonDropsALeftBonusWithoutTouchingStrength) {
     am->SetAddedStrengthToPlayer(6);

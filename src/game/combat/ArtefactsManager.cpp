@@ -417,6 +417,10 @@ void ArtefactsManager::PlayEffect(EffectType _type) {
 void ArtefactsManager::Update() {
     if (lokisSpell.running && lokisSpell.Step(eng::Time::deltaTime) && Player::instance)
         SetAddedStrengthToPlayer(Player::instance->strength);
+    if (eng::GameObject* spark = lokisSpell.sprite) {
+        if (spark->activeSelf() != lokisSpell.running) spark->SetActive(lokisSpell.running);
+        if (lokisSpell.running) spark->SetPosition(lokisSpell.pos);
+    }
     if (currentlyPlaying == EffectType::nothing) return;
     switch (currentlyPlaying) {
         case EffectType::thorsHammer:

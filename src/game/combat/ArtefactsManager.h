@@ -43,6 +43,7 @@ public:
     float t = 0, actualSpeed = 0;
     bool emmissionModule1 = false, emmissionModule2 = false;
     bool running = false;
+    eng::GameObject* sprite = nullptr;  // drawn at pos while it flies; optional
     void Go(eng::Vec3 _start, eng::Vec3 _end);
     // One frame; true on the frame it arrives.
     bool Step(float _dt);

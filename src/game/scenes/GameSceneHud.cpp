@@ -286,6 +286,8 @@ void BuildBottomBar(GameSceneParts& parts, InGameMenu* menu) {
             bolt->line = ui::Fill(effects, "Bolt" + std::to_string(++n), {.size = {1, 4}, .color = colour})->gameObject();
             bolt->line->SetActive(false);
         }
+        am->lokisSpell.sprite = ui::Picture(effects, "LokisSpark", {.size = {30, 30}, .sprite = "art:sparkles"})->gameObject();
+        am->lokisSpell.sprite->SetActive(false);
     }
 }
 

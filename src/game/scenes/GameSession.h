@@ -34,6 +34,7 @@ public:
     eng::Session& session() { return *session_; }
     eng::KeyValueStore& store() { return *store_; }
     const AreaCatalogue& areas() const { return data_->areas; }
+    const GameData& data() const { return *data_; }
     uint64_t seed() const { return seed_; }  // the seed this run plays with, given or drawn
     void Step() { session_->Step(); }
 
