@@ -28,6 +28,7 @@
 #include "game/persistence/LoadSave.h"
 #include "game/scenes/GameSession.h"
 #include "game/ui/MainMenu.h"
+#include "FirstDungeon.h"
 #include "TestSupport.h"
 
 namespace {
@@ -61,11 +62,7 @@ struct ArtefactsTest : ::testing::Test {
         fight = FightManager::instance;
         player = Player::instance;
         am = ArtefactsManager::instance;
-        auto& areas = korvun::MainMenu::instance->menuAreas;
-        Globals::playerStats.selectedChar = 1;
-        Globals::actualMenuArea = &areas.at(0);
-        Globals::ActualLocationDef = &Globals::actualMenuArea->area->LocationDefinitions.at(0);
-        Globals::actualDungeon = 1;
+        testing_support::ChooseFirstDungeon();
         auto& p = Globals::playerStats;
         for (auto* slot : {&p.equippedArtefact1, &p.equippedArtefact2, &p.equippedArtefact3, &p.equippedArtefact4})
             slot->assign(4, 0);
@@ -91,32 +88,9 @@ struct ArtefactsTest : ::testing::Test {
         player->RefreshArtefactSlots();
         return a;
     }
-    Location* Monster(int n, int hp, int strength) {
-        const korvun::Sector* s = Globals::ActualSector;
-        Location* t = korvun::AreaManager::instance->FindLocation(s->StartingRow + 1 + (n / 3) * 2, s->StartingCollumn + 1 + (n % 3) * 2);
-        t->Clear(true);
-        t->contains = Location::Contains::monster;
-        t->monsterLocation->InitForGame(t, true, false);
-        t->state = Location::State::shown;
-        t->interactable = true;
-        t->monsterLocation->ShowMonster();
-        MonsterLocation* m = t->monsterLocation;
-        m->monsterHP = m->monsterInitialHP = hp;
-        m->monsterStrength = strength;
-        return t;
-    }
-    static void Coin(bool heroFirst) {
-        for (uint64_t seed = 1; seed <= 64; ++seed) {
-            eng::Random::Seed(seed);
-            if ((eng::Random::Range(0, 2) == 1) == heroFirst) {
-                eng::Random::Seed(seed);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no seed lets the " << (heroFirst ? "hero" : "monster") << " strike first";
-    }
+    Location* Monster(int n, int hp, int strength) { return testing_support::PutMonster(n, hp, strength); }
     void Exchange(Location* t, bool heroFirst) {
-        Coin(heroFirst);
+        testing_support::FirstStrike(heroFirst);
         t->LocationClicked();
         ASSERT_GE(StepUntil(game->session(), [this] { return !fight->fighting; }, 240), 0);
         Run(1.0f);  // delayed blows and labels

@@ -20,6 +20,7 @@
 #include "game/scenes/GameSession.h"
 #include "game/ui/MainMenu.h"
 #include "game/ui/MenuWindow.h"
+#include "FirstDungeon.h"
 #include "TestSupport.h"
 
 namespace {
@@ -48,11 +49,7 @@ struct FightTest : ::testing::Test {
         Run(1.1f);  // the grid hides itself after its first second
         fight = FightManager::instance;
         player = Player::instance;
-        auto& areas = korvun::MainMenu::instance->menuAreas;
-        Globals::playerStats.selectedChar = 1;
-        Globals::actualMenuArea = &areas.at(0);
-        Globals::ActualLocationDef = &Globals::actualMenuArea->area->LocationDefinitions.at(0);
-        Globals::actualDungeon = 1;
+        testing_support::ChooseFirstDungeon();
         testing_support::Unequip(1);
         korvun::AreaManager::instance->EnterDungeon();
         Run(1.0f);
@@ -70,34 +67,7 @@ struct FightTest : ::testing::Test {
     void Run(float seconds) {
         testing_support::StepSeconds(*game, seconds);
     }
-    // A shown monster on the n-th free tile of the sector in view.
-    Location* Monster(int n, int hp, int strength) {
-        const korvun::Sector* s = Globals::ActualSector;
-        korvun::AreaManager* am = korvun::AreaManager::instance;
-        Location* t = am->FindLocation(s->StartingRow + 1 + (n / 3) * 2, s->StartingCollumn + 1 + (n % 3) * 2);
-        t->Clear(true);
-        t->contains = Location::Contains::monster;
-        t->monsterLocation->InitForGame(t, true, false);
-        t->state = Location::State::shown;
-        t->interactable = true;
-        t->monsterLocation->ShowMonster();
-        MonsterLocation* m = t->monsterLocation;
-        m->monsterHP = m->monsterInitialHP = hp;
-        m->monsterStrength = strength;
-        return t;
-    }
-    // The next first-strike draw comes out as wanted. A fair coin shows each side within a few
-    // seeds; a generator stuck on one side fails the test instead of hanging the suite.
-    static void Coin(bool heroFirst) {
-        for (uint64_t seed = 1; seed <= 64; ++seed) {
-            eng::Random::Seed(seed);
-            if ((eng::Random::Range(0, 2) == 1) == heroFirst) {
-                eng::Random::Seed(seed);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no seed up to 64 lets the " << (heroFirst ? "hero" : "monster") << " strike first";
-    }
+    Location* Monster(int n, int hp, int strength) { return testing_support::PutMonster(n, hp, strength); }
     // One tap on the tile, run until the exchange has ended.
     void Exchange(Location* t) {
         t->LocationClicked();
@@ -120,7 +90,7 @@ TEST_F(FightTest, AStunnedMonsterIsStruckFirstAndNeverStrikesBack) {
     MonsterLocation* m = t->monsterLocation;
     for (int i = 0; i < 8; ++i) {
         m->SetStunnedFor(3);  // kept up, whatever the turns take off
-        Coin(false);  // the draw says the monster, the stun overrules it
+        testing_support::FirstStrike(false);  // the draw says the monster, the stun overrules it
         t->LocationClicked();
         EXPECT_TRUE(fight->playerAttacksFirst);
         EXPECT_TRUE(fight->fighting);
@@ -136,7 +106,7 @@ TEST_F(FightTest, EachSideStrikesOnceInTheOrderOfTheDraw) {
     for (bool heroFirst : {true, false}) {
         Location* t = Monster(heroFirst ? 1 : 2, 100, 7);
         MonsterLocation* m = t->monsterLocation;
-        Coin(heroFirst);
+        testing_support::FirstStrike(heroFirst);
         t->LocationClicked();
         // Whoever strikes first lands a blow before the other side has lost anything.
         ASSERT_GE(StepUntil(game->session(), [&] { return m->monsterHP < 100 || player->HP < 1000; }, 60), 0);
@@ -153,7 +123,7 @@ TEST_F(FightTest, AHeroKilledByTheFirstBlowNeverStrikesAndDiesOnce) {
     Location* t = Monster(0, 100, 7);
     const int64_t dealt = Globals::playerStats.totalDamageDealt;
     player->HP = 5;
-    Coin(false);
+    testing_support::FirstStrike(false);
     t->LocationClicked();
     ASSERT_GE(StepUntil(game->session(), [this] { return fight->showingGameOver; }, 60), 0);
     EXPECT_EQ(player->HP, 0);
@@ -172,7 +142,7 @@ TEST_F(FightTest, AHeroKilledByTheFirstBlowNeverStrikesAndDiesOnce) {
 TEST_F(FightTest, TheBonesOfAKillLeaveTheRulesStreamAlone) {
     Location* t = Monster(0, 4, 1);  // falls to the hero's first blow
     korvun::ObjectLinks::instance->bonesSprites = {eng::Sprite{"emoji:🦴"}, eng::Sprite{"emoji:💀"}};
-    Coin(true);
+    testing_support::FirstStrike(true);
     Exchange(t);
     ASSERT_FALSE(t->BonesSprite->enabled());  // the bones come a moment after the fall
     eng::Random::Seed(55);
@@ -189,7 +159,7 @@ TEST_F(FightTest, AKillGrantsItsHitCountTwiceAndTheMonsterDiesOnce) {
     const int exp = Exp(), killed = Globals::monstersKilled;
     const int left = korvun::AreaManager::instance->TotalMonstersInDungeon();
     for (int i = 0; i < 3; ++i) {
-        Coin(true);
+        testing_support::FirstStrike(true);
         Exchange(t);
     }
     EXPECT_EQ(m->hitCount, 3);
@@ -243,7 +213,7 @@ TEST_F(FightTest, TheRevivalShowsItsWindowAndEffectForOneSecond) {
 TEST_F(FightTest, TapsDuringAnExchangeAreIgnored) {
     Location* a = Monster(0, 100, 3);
     Location* b = Monster(1, 100, 3);
-    Coin(true);
+    testing_support::FirstStrike(true);
     a->LocationClicked();
     for (int i = 0; i < 10; ++i) {
         game->Step();
@@ -262,7 +232,7 @@ TEST_F(FightTest, TapsDuringAnExchangeAreIgnored) {
 TEST_F(FightTest, AnExchangeEndsWhenItsMonsterIsGoneMidway) {
     Location* t = Monster(0, 100, 3);
     const int64_t dealt = Globals::playerStats.totalDamageDealt;
-    Coin(false);
+    testing_support::FirstStrike(false);
     t->LocationClicked();
     Run(0.05f);  // the monster's blow is under way
     t->Clear(false);
@@ -272,11 +242,11 @@ TEST_F(FightTest, AnExchangeEndsWhenItsMonsterIsGoneMidway) {
 
     // Leaving the dungeon mid-exchange: the blow still running cannot end a later exchange.
     Location* u = Monster(1, 100, 3);
-    Coin(true);
+    testing_support::FirstStrike(true);
     u->LocationClicked();
     fight->Reset();
     Location* v = Monster(2, 100, 3);
-    Coin(true);
+    testing_support::FirstStrike(true);
     v->LocationClicked();
     Run(0.4f);  // u's blow ends meanwhile
     EXPECT_TRUE(fight->fighting);

@@ -26,6 +26,7 @@
 #include "game/ui/MainMenu.h"
 #include "game/ui/Palette.h"
 #include "game/ui/StatText.h"
+#include "FirstDungeon.h"
 #include "TestSupport.h"
 
 namespace {
@@ -55,11 +56,7 @@ struct HitEffectsTest : ::testing::Test {
         fight = FightManager::instance;
         player = Player::instance;
         fx = HitEffects::instance;
-        auto& areas = korvun::MainMenu::instance->menuAreas;
-        Globals::playerStats.selectedChar = 1;
-        Globals::actualMenuArea = &areas.at(0);
-        Globals::ActualLocationDef = &Globals::actualMenuArea->area->LocationDefinitions.at(0);
-        Globals::actualDungeon = 1;
+        testing_support::ChooseFirstDungeon();
         testing_support::Unequip(1);
         korvun::AreaManager::instance->EnterDungeon();
         Run(1.0f);
@@ -78,30 +75,7 @@ struct HitEffectsTest : ::testing::Test {
         return korvun::AreaManager::instance->FindLocation(s->StartingRow + 1 + (n / 3) * 2,
                                                            s->StartingCollumn + 1 + (n % 3) * 2);
     }
-    Location* Put(int n, int hp, int strength, bool boss) {
-        Location* t = Tile(n);
-        t->Clear(true);
-        t->contains = Location::Contains::monster;
-        t->monsterLocation->InitForGame(t, true, boss);
-        t->state = Location::State::shown;
-        t->interactable = true;
-        MonsterLocation* m = t->monsterLocation;
-        m->monsterHP = m->monsterInitialHP = hp;
-        m->monsterStrength = strength;
-        m->ShowMonster();
-        return t;
-    }
-    // The first-strike draw made to come out for the given side (see FightTest).
-    static void Coin(bool heroFirst) {
-        for (uint64_t seed = 1; seed <= 64; ++seed) {
-            eng::Random::Seed(seed);
-            if ((eng::Random::Range(0, 2) == 1) == heroFirst) {
-                eng::Random::Seed(seed);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no seed up to 64 lets the " << (heroFirst ? "hero" : "monster") << " strike first";
-    }
+    Location* Put(int n, int hp, int strength, bool boss) { return testing_support::PutMonster(n, hp, strength, boss); }
     // The grid's floating labels now on screen.
     std::vector<const eng::Text*> GridLabels() const {
         std::vector<const eng::Text*> out;
@@ -127,7 +101,7 @@ struct HitEffectsTest : ::testing::Test {
 // What the player sees of each blow of an exchange, in its order: the monster strikes first.
 TEST_F(HitEffectsTest, EachBlowShakesFlashesItsTargetAndNamesItsLossWhereThePlayerLooks) {
     Location* t = Put(0, 100, 7, false);
-    Coin(false);
+    testing_support::FirstStrike(false);
     t->LocationClicked();
     ASSERT_GE(StepUntil(game->session(), [this] { return player->HP < 1000; }, 60), 0);
     Frames(1);
@@ -164,7 +138,7 @@ TEST_F(HitEffectsTest, AHeavyBlowHasALargerGoldenLabelAStrongerShakeAndFlash) {
         Run(1.0f);  // the last case's labels and shake are over
         Location* t = Put(n++, c.hp, 1, false);
         player->strength = c.strength;
-        Coin(true);
+        testing_support::FirstStrike(true);
         t->LocationClicked();
         ASSERT_GE(StepUntil(game->session(), [t, &c] { return t->monsterLocation->monsterHP < c.hp || !t->monsterLocation->monster; }, 60), 0);
         Frames(1);
@@ -212,7 +186,7 @@ TEST_F(HitEffectsTest, TheBossGrowsIntoPlaceAndItsBarFollowsItsHitPointsUntilItF
     EXPECT_FLOAT_EQ(fx->bossBarFillAmount(), 1.0f);
 
     for (int hp : {8, 4}) {
-        Coin(true);
+        testing_support::FirstStrike(true);
         t->LocationClicked();
         ASSERT_GE(StepUntil(game->session(), [this] { return !fight->fighting; }, 240), 0);
         EXPECT_EQ(boss->monsterHP, hp);
@@ -226,7 +200,7 @@ TEST_F(HitEffectsTest, TheBossGrowsIntoPlaceAndItsBarFollowsItsHitPointsUntilItF
 
     boss->monsterHP = 4;
     korvun::Monster* figure = boss->monster;
-    Coin(true);
+    testing_support::FirstStrike(true);
     t->LocationClicked();
     ASSERT_GE(StepUntil(game->session(), [this] { return !fight->fighting; }, 240), 0);
     Frames(1);
