@@ -11,6 +11,7 @@
 #include "game/dungeon/AreaCatalogue.h"
 #include "game/economy/DailyReward.h"
 #include "game/economy/InventoryManager.h"
+#include "game/economy/ItemDetail.h"
 #include "game/economy/QuestsManager.h"
 #include "game/economy/ShopManager.h"
 #include "game/online/ServerMessage.h"
@@ -393,6 +394,7 @@ void BuildMenu(GameSceneParts& parts) {
     menu->ServerMessage = controllers->AddComponent<ServerMessage>();
     menu->dailyRewardScript = controllers->AddComponent<DailyReward>();
     controllers->AddComponent<InventoryManager>();
+    controllers->AddComponent<ItemDetail>();
     controllers->AddComponent<QuestsManager>();
     menu->Tutorial = Tutorial::instance;
 
