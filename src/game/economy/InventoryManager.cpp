@@ -133,9 +133,13 @@ void InventoryManager::MakeSlots() {
 void InventoryManager::ShowInventory() {
     ShowInventoryAgenda(lastShown);
     isOpen = true;
+    if (changed) changed();
 }
 
-void InventoryManager::HideInventory() { isOpen = false; }
+void InventoryManager::HideInventory() {
+    isOpen = false;
+    if (changed) changed();
+}
 
 void InventoryManager::ShowInventoryAgenda(int32_t _type) {
     if (_type < 1 || _type > 3) {
@@ -151,6 +155,7 @@ void InventoryManager::ShowInventoryAgenda(int32_t _type) {
         case 2: ShowArtefacts(false, nullptr); break;
         default: ShowTreasures(false); break;
     }
+    if (changed) changed();
 }
 
 void InventoryManager::ResetSlots() {
@@ -257,6 +262,7 @@ void InventoryManager::ShowArtefacts(bool _openWindow, ArtefactSlot* _slotForSel
     if (_slotForSelection && _openWindow) {
         SetButtonsState(false);
         isOpen = true;
+        if (changed) changed();
     }
 }
 
@@ -268,6 +274,7 @@ void InventoryManager::RefreshEquippedStates() {
         else if (s.contains == ShownAgenda::artefact && !s.empty)
             s.RefreshArtefactEquippedStatus();
     }
+    if (changed) changed();
 }
 
 std::vector<const InventorySlot*> InventoryManager::VisibleSlots() const {

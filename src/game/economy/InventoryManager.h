@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,8 @@ public:
     // Enough slots for every treasure kind, item and artefact of the catalogues.
     void MakeSlots();
 
+    // Called after the bag changed what it shows, so a view can redraw.
+    std::function<void()> changed;
     bool isOpen = false;
     ShownAgenda shownAgenda = ShownAgenda::equipment;
     int32_t lastShown = 1;

@@ -68,6 +68,14 @@ const char* NewFlagKey(Equipment::EquipmentType _type) {
     }
 }
 
+// Tells the view once the operation is over, whichever way it returns.
+struct Notify {
+    ItemDetail* detail;
+    ~Notify() {
+        if (detail->changed) detail->changed();
+    }
+};
+
 void CountUpgrade() {
     ++Globals::playerStats.totalUpgradesPerformed;
     LoadSave::SaveStatistics(true);
@@ -102,6 +110,7 @@ void EquipmentMenuSlot::SlotClicked() {
 // ---- Opening ----
 
 void ItemDetail::ShowItemDetail(InventorySlot* _slot) {
+    Notify notify{this};
     if (!_slot) return;
     if (_slot->contains == ShownAgenda::artefact && _slot->artefact) {
         slot = _slot;
@@ -136,6 +145,7 @@ void ItemDetail::ShowItemDetail(InventorySlot* _slot) {
 }
 
 void ItemDetail::RefreshSelectedEquipment(EquipmentMenuSlot* _slot) {
+    Notify notify{this};
     if (!_slot || !_slot->equipment) return;
     equipment = _slot->equipment;
     Refresh();
@@ -152,7 +162,10 @@ void ItemDetail::Refresh() {
     materialText = Requirement(heldMaterial >= requiredMaterial, requiredMaterial, heldMaterial);
     equipLevelText = Stat("UI_level", std::to_string(level));
     equipClassText = Stat("UI_class", std::to_string(equipment->Class));
-    equipName = equipment->description.empty() ? std::string() : Localisation::Get(equipment->description);
+    // The catalogue may name an item by a text key or by its English name.
+    equipName = equipment->description.empty() || !Localisation::Has(equipment->description)
+                    ? equipment->description
+                    : Localisation::Get(equipment->description);
     upgradeInteractable = equipment->CanBeUpgraded(false);
     const bool strength = equipment->equipmentType == Equipment::EquipmentType::weapon || equipment->IsQuiver();
     powerText = Stat(strength ? "UI_STR_bonus" : "UI_HP_bonus", Plus(EquipmentManager::EquipmentPower(equipment)));
@@ -171,6 +184,7 @@ void ItemDetail::RefreshEquipStatus() {
 }
 
 void ItemDetail::UpgradeEquipment() {
+    Notify notify{this};
     // The button may be stale (a tap after the materials went elsewhere): check again.
     if (!equipment || !itemDetailShown || !equipment->CanBeUpgraded(false)) return;
     RewardsManager* rm = RewardsManager::instance;
@@ -192,6 +206,7 @@ void ItemDetail::UpgradeEquipment() {
 }
 
 void ItemDetail::Equip() {
+    Notify notify{this};
     if (!equipment || !EquipmentManager::instance) return;
     EquipmentManager::instance->EquipEquipment(equipment, itemUpgradeAnim);
     RefreshEquipStatus();
@@ -230,6 +245,7 @@ void ItemDetail::RefreshArtefactEquipStatus() {
 }
 
 void ItemDetail::UpgradeArtefact() {
+    Notify notify{this};
     if (!artefact || !artefactDetailShown || !ArtefactsManager::CanArtefactBeUpgraded(artefact)) return;
     RewardsManager* rm = RewardsManager::instance;
     PlayerStats& ps = Globals::playerStats;
@@ -250,6 +266,7 @@ void ItemDetail::UpgradeArtefact() {
 }
 
 bool ItemDetail::EquipArtefact(int32_t _artefactSlot) {
+    Notify notify{this};
     if (!artefact || !artefact->unlocked() || _artefactSlot < 1 || _artefactSlot > 4) {
         eng::Log::Warn("item detail: no artefact to put into slot %d", _artefactSlot);
         return false;
@@ -267,6 +284,7 @@ bool ItemDetail::EquipArtefact(int32_t _artefactSlot) {
 // ---- Closing ----
 
 void ItemDetail::HideItemDetail() {
+    Notify notify{this};
     if (!closeInteractable) return;
     if (InventoryManager* inv = InventoryManager::instance) inv->RefreshEquippedStates();
     if (slot && slot->contains == ShownAgenda::equipment) slot->RefreshEquippedStatus();

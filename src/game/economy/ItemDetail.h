@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,8 @@ public:
     bool EquipArtefact(int32_t _artefactSlot);
     void HideItemDetail();
 
+    // Called after either window changed, so a view can redraw.
+    std::function<void()> changed;
     bool itemDetailShown = false;
     bool artefactDetailShown = false;
     InventorySlot* slot = nullptr;

@@ -404,6 +404,7 @@ void BuildMenu(GameSceneParts& parts) {
 
     BuildScreen(parts, menu, options);
     BuildSelection(parts, select);
+    BuildBag(parts);
 }
 
 }  // namespace korvun
