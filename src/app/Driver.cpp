@@ -43,6 +43,7 @@
 #include "game/economy/EquipmentManager.h"
 #include "game/economy/InventoryManager.h"
 #include "game/economy/ItemDetail.h"
+#include "game/economy/NewEquipmentFound.h"
 #include "game/economy/Treasure.h"
 #include "game/economy/TreasureManager.h"
 #include "game/persistence/PlayerRecord.h"
@@ -374,6 +375,8 @@ json Driver::State() {
     if (InventoryManager::instance && InventoryManager::instance->isOpen) windows.push_back("inventory");
     if (ItemDetail::instance && ItemDetail::instance->itemDetailShown) windows.push_back("itemDetail");
     if (ItemDetail::instance && ItemDetail::instance->artefactDetailShown) windows.push_back("artefactDetail");
+    if (ObjectLinks::instance && ObjectLinks::instance->newEquipmentFound && ObjectLinks::instance->newEquipmentFound->shown)
+        windows.push_back("newEquipmentFound");
     if (AreaManager::instance && AreaManager::instance->storyUI && AreaManager::instance->storyUI->shown())
         windows.push_back("story");
     const bool hint = Tutorial::instance && Tutorial::instance->showing();

@@ -14,6 +14,8 @@
 #include "game/economy/EquipmentManager.h"
 #include "game/economy/InventoryManager.h"
 #include "game/economy/ItemDetail.h"
+#include "game/economy/NewEquipmentFound.h"
+#include "game/core/ObjectLinks.h"
 #include "game/economy/Treasure.h"
 #include "game/economy/TreasureManager.h"
 #include "game/persistence/LoadSave.h"
@@ -315,6 +317,36 @@ TEST_F(InventoryTest, AnArtefactGoesIntoOneOfTheHerosSlotsAndLeavesTheOtherOne) 
     korvun::ArtefactEquipping::Load(static_cast<int>(em->artefacts.size()));
     EXPECT_EQ(p.equippedArtefact1.at(0), 3);
     EXPECT_EQ(p.equippedArtefact1.at(1), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InventoryTest, TheNewItemWindowNamesTheItemByItsTextAndWearsItOnRequest) {
+    korvun::ObjectLinks* links = korvun::ObjectLinks::instance;
+    ASSERT_TRUE(links && links->newEquipmentFound);
+    korvun::NewEquipmentFound* found = links->newEquipmentFound;
+    Equipment* other = nullptr;  // an item of the first hero's that he does not wear
+    for (Equipment* e : em->equipment)
+        if (e->PlayerIndex == 1 && e->equipmentType == Type::weapon && !em->IsEquipped(e)) {
+            other = e;
+            break;
+        }
+    ASSERT_NE(other, nullptr);
+    found->Show(other, true);
+    EXPECT_TRUE(found->shown);
+    EXPECT_EQ(found->messageText, korvun::NewEquipmentFound::NameOf(other));
+    EXPECT_FALSE(found->messageText.empty());
+    EXPECT_NE(found->messageText, other->id);
+    EXPECT_FALSE(found->messageText.find('_') != std::string::npos) << "a text, not a key: " << found->messageText;
+    ASSERT_TRUE(found->equipInteractable);
+    found->Equip();
+    EXPECT_TRUE(em->IsEquipped(other));
+    EXPECT_FALSE(found->equipInteractable);
+    found->Equip();  // a second tap changes nothing
+    found->Hide();
+    EXPECT_FALSE(found->shown);
 }
 
 }  // namespace

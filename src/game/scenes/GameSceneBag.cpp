@@ -13,6 +13,8 @@
 #include "game/economy/Equipment.h"
 #include "game/economy/InventoryManager.h"
 #include "game/economy/ItemDetail.h"
+#include "game/economy/NewEquipmentFound.h"
+#include "game/core/ObjectLinks.h"
 #include "game/economy/Treasure.h"
 #include "game/scenes/GameSceneParts.h"
 #include "game/scenes/Ui.h"
@@ -58,6 +60,10 @@ struct BagViews {
               *artefactRequired = nullptr, *artefactStatus = nullptr;
     eng::Button* artefactUpgrade = nullptr;
     std::vector<eng::Button*> artefactEquip;
+    MenuWindow* found = nullptr;
+    eng::Image* foundPicture = nullptr;
+    eng::Text* foundText = nullptr;
+    eng::Button* foundEquip = nullptr;
 };
 
 void Show(GameObject* o, bool on) {
@@ -140,6 +146,18 @@ void RedrawDetail(BagViews& v) {
         v.artefactUpgrade->interactable = d->artefactUpgradeInteractable;
         if (v.artefact->closeButton) v.artefact->closeButton->interactable = d->closeInteractable;
     }
+}
+
+void RedrawFound(BagViews& v, const NewEquipmentFound& f) {
+    if (f.shown != v.found->isOpen()) {
+        if (f.shown)
+            v.found->Show(0.3f);
+        else
+            v.found->Hide(0.55f);
+    }
+    if (f.equipment) v.foundPicture->SetSprite(f.equipment->EquipmentSprite);
+    v.foundText->SetText(f.messageText);
+    v.foundEquip->interactable = f.equipInteractable;
 }
 
 eng::Text* Line(GameObject* panel, const char* name, float y, float size = 16) {
@@ -239,6 +257,22 @@ void BuildBag(GameSceneParts& parts) {
                                                   [n] { if (ItemDetail::instance) ItemDetail::instance->EquipArtefact(n); }));
     ui::FadeWithPanel(v->artefact);
 
+    // The window announcing a found item.
+    NewEquipmentFound* found = ObjectLinks::instance ? ObjectLinks::instance->newEquipmentFound : nullptr;
+    if (found) {
+        v->found = ui::MakeWindow(root, "newEquipmentFound", {.size = {300, 300}},
+                                  {.onClose = [found] { found->Hide(); }});
+        panel = v->found->content;
+        ui::Label(panel, "Title", {.centre = {180, 206}, .size = {260, 30}, .text = eng::Localisation::Get("UI_new"),
+                                   .fontSize = 22, .color = palette::title, .bold = true});
+        v->foundPicture = ui::Picture(panel, "Picture", {.centre = {180, 274}, .size = {80, 80}});
+        v->foundPicture->preserveAspect = true;
+        v->foundText = ui::Label(panel, "Text", {.centre = {180, 338}, .size = {260, 30}, .fontSize = 18, .color = palette::lightText});
+        v->foundEquip = ui::MakeButton(panel, "newEquipment.equip", {.centre = {180, 408}, .size = {150, 44}, .text = eng::Localisation::Get("UI_equip"), .style = "blue", .fontSize = 16},
+                                       [found] { found->Equip(); });
+        ui::FadeWithPanel(v->found);
+        found->changed = [v, found] { RedrawFound(*v, *found); };
+    }
     inv->changed = [v] { RedrawInventory(*v); };
     detail->changed = [v] { RedrawDetail(*v); };
 }

@@ -12,6 +12,8 @@
 #include "game/economy/DailyReward.h"
 #include "game/economy/InventoryManager.h"
 #include "game/economy/ItemDetail.h"
+#include "game/economy/NewEquipmentFound.h"
+#include "game/core/ObjectLinks.h"
 #include "game/economy/QuestsManager.h"
 #include "game/economy/ShopManager.h"
 #include "game/online/ServerMessage.h"
@@ -395,6 +397,7 @@ void BuildMenu(GameSceneParts& parts) {
     menu->dailyRewardScript = controllers->AddComponent<DailyReward>();
     controllers->AddComponent<InventoryManager>();
     controllers->AddComponent<ItemDetail>();
+    if (ObjectLinks::instance) ObjectLinks::instance->newEquipmentFound = controllers->AddComponent<NewEquipmentFound>();
     controllers->AddComponent<QuestsManager>();
     menu->Tutorial = Tutorial::instance;
 
