@@ -42,8 +42,9 @@ struct SlotView {
     eng::Text* amount = nullptr;
 };
 
-// What the three windows show, redrawn from the bag and the detail after each change.
-struct BagViews {
+// What the windows show, redrawn from the bag and the detail after each change; it lives on
+// the bag's root, so the controllers' redraw calls never outlive it.
+struct BagViews : eng::Component {
     MenuWindow* inventory = nullptr;
     MenuWindow* item = nullptr;
     MenuWindow* artefact = nullptr;
@@ -64,6 +65,14 @@ struct BagViews {
     eng::Image* foundPicture = nullptr;
     eng::Text* foundText = nullptr;
     eng::Button* foundEquip = nullptr;
+
+protected:
+    void OnDestroy() override {
+        if (InventoryManager::instance) InventoryManager::instance->changed = nullptr;
+        if (ItemDetail::instance) ItemDetail::instance->changed = nullptr;
+        if (ObjectLinks::instance && ObjectLinks::instance->newEquipmentFound)
+            ObjectLinks::instance->newEquipmentFound->changed = nullptr;
+    }
 };
 
 void Show(GameObject* o, bool on) {
@@ -176,9 +185,7 @@ void BuildBag(GameSceneParts& parts) {
     GameObject* root = parts.scene->CreateRoot("Bag");
     root->sortOrder = 14;
     root->SetSize({eng::kCanvasWidth, eng::kCanvasHeight});
-    auto* v = new BagViews();  // lives as long as the scene's callbacks
-    static std::vector<std::unique_ptr<BagViews>> keep;
-    keep.emplace_back(v);
+    auto* v = root->AddComponent<BagViews>();
 
     // The bag.
     v->inventory = ui::MakeWindow(root, "inventory", {.size = {352, 600}},
