@@ -42,6 +42,9 @@
 #include "game/combat/ArtefactsManager.h"
 #include "game/economy/EquipmentManager.h"
 #include "game/economy/InventoryManager.h"
+#include "game/economy/ItemDetail.h"
+#include "game/economy/NewEquipmentFound.h"
+#include "game/economy/Treasure.h"
 #include "game/economy/TreasureManager.h"
 #include "game/persistence/PlayerRecord.h"
 #include "game/ui/LegalNotice.h"
@@ -271,6 +274,40 @@ json LooksJson() {
 
 namespace {
 
+// The bag's tab and what each shown slot holds.
+json InventoryJson() {
+    const InventoryManager* inv = InventoryManager::instance;
+    if (!inv) return nullptr;
+    static const char* const kinds[] = {"treasure", "equipment", "artefact"};
+    json slots = json::array();
+    for (const InventorySlot* s : inv->VisibleSlots()) {
+        json e = {{"slot", s->slotIndex + 1}, {"contains", kinds[static_cast<int>(s->contains)]}, {"empty", s->empty},
+                  {"equipped", s->equipped}, {"badge", s->warning}, {"tappable", s->interactable}};
+        if (s->treasure) e["index"] = s->treasure->index, e["amount"] = s->amount, e["kind"] = s->treasure->name;
+        if (s->equipment) e["index"] = s->equipment->index, e["level"] = s->equipment->level(), e["hero"] = s->equipment->PlayerIndex;
+        if (s->artefact) e["index"] = s->artefact->index, e["level"] = s->artefact->level();
+        slots.push_back(std::move(e));
+    }
+    return {{"tab", inv->lastShown}, {"shown", kinds[static_cast<int>(inv->shownAgenda)]}, {"slots", slots}};
+}
+
+// The open item or artefact detail.
+json ItemDetailJson() {
+    const ItemDetail* d = ItemDetail::instance;
+    if (!d || (!d->itemDetailShown && !d->artefactDetailShown)) return nullptr;
+    if (d->artefactDetailShown && d->artefact)
+        return {{"artefact", d->artefact->index}, {"name", d->artefactName}, {"level", d->artefact->level()},
+                {"material", d->materialForArtefact ? json(d->materialForArtefact->index) : json(nullptr)},
+                {"required", d->requiredMaterialArtefact}, {"held", d->storageMaterialArtefact}, {"maxed", d->maxxed},
+                {"canUpgrade", d->artefactUpgradeInteractable}, {"equipped", EquipmentManager::instance && EquipmentManager::instance->IsArtefactEquipped(d->artefact)}};
+    if (!d->equipment) return nullptr;
+    return {{"index", d->equipment->index}, {"name", d->equipName}, {"level", d->equipment->level()},
+            {"class", d->equipment->Class}, {"power", EquipmentManager::EquipmentPower(d->equipment)},
+            {"material", d->equipment->material ? json(d->equipment->material->index) : json(nullptr)},
+            {"required", d->requiredMaterial}, {"held", d->heldMaterial}, {"canUpgrade", d->upgradeInteractable},
+            {"equipped", EquipmentManager::instance && EquipmentManager::instance->IsEquipped(d->equipment)}};
+}
+
 // The selected hero's four artefact slots and the armed artefact.
 json ArtefactsJson() {
     json slots = json::array();
@@ -335,6 +372,11 @@ json Driver::State() {
     }
     if (GameOverMenu::instance && GameOverMenu::instance->shown()) windows.push_back("gameOver");
     if (TreasureManager::instance && TreasureManager::instance->chestShown()) windows.push_back("chest");
+    if (InventoryManager::instance && InventoryManager::instance->isOpen) windows.push_back("inventory");
+    if (ItemDetail::instance && ItemDetail::instance->itemDetailShown) windows.push_back("itemDetail");
+    if (ItemDetail::instance && ItemDetail::instance->artefactDetailShown) windows.push_back("artefactDetail");
+    if (ObjectLinks::instance && ObjectLinks::instance->newEquipmentFound && ObjectLinks::instance->newEquipmentFound->shown)
+        windows.push_back("newEquipmentFound");
     if (AreaManager::instance && AreaManager::instance->storyUI && AreaManager::instance->storyUI->shown())
         windows.push_back("story");
     const bool hint = Tutorial::instance && Tutorial::instance->showing();
@@ -395,6 +437,8 @@ json Driver::State() {
             {"hero", HeroJsonWithRun()},
             {"equipment", EquipmentJson(Globals::playerStats)},
             {"artefacts", ArtefactsJson()},
+            {"inventory", InventoryJson()},
+            {"itemDetail", ItemDetailJson()},
             {"catalogues",
              {{"equipment", EquipmentManager::instance ? EquipmentManager::instance->equipment.size() : 0},
               {"artefacts", EquipmentManager::instance ? EquipmentManager::instance->artefacts.size() : 0},

@@ -11,6 +11,9 @@
 #include "game/dungeon/AreaCatalogue.h"
 #include "game/economy/DailyReward.h"
 #include "game/economy/InventoryManager.h"
+#include "game/economy/ItemDetail.h"
+#include "game/economy/NewEquipmentFound.h"
+#include "game/core/ObjectLinks.h"
 #include "game/economy/QuestsManager.h"
 #include "game/economy/ShopManager.h"
 #include "game/online/ServerMessage.h"
@@ -393,6 +396,8 @@ void BuildMenu(GameSceneParts& parts) {
     menu->ServerMessage = controllers->AddComponent<ServerMessage>();
     menu->dailyRewardScript = controllers->AddComponent<DailyReward>();
     controllers->AddComponent<InventoryManager>();
+    controllers->AddComponent<ItemDetail>();
+    if (ObjectLinks::instance) ObjectLinks::instance->newEquipmentFound = controllers->AddComponent<NewEquipmentFound>();
     controllers->AddComponent<QuestsManager>();
     menu->Tutorial = Tutorial::instance;
 
@@ -402,6 +407,7 @@ void BuildMenu(GameSceneParts& parts) {
 
     BuildScreen(parts, menu, options);
     BuildSelection(parts, select);
+    BuildBag(parts);
 }
 
 }  // namespace korvun

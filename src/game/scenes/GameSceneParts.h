@@ -60,6 +60,8 @@ void BuildExploration(GameSceneParts& parts);
 
 // Main menu, options panel, dungeon selection.
 void BuildMenu(GameSceneParts& parts);
+// The bag and its detail windows; after BuildMenu, which makes their controllers.
+void BuildBag(GameSceneParts& parts);
 // Heads-up display, floor banner, dungeon messages, pause window, hero figure.
 void BuildHud(GameSceneParts& parts);
 // Flying pick icons, heal effect, the chest opening screen.

@@ -1,0 +1,64 @@
+#include "game/economy/NewEquipmentFound.h"
+
+#include <algorithm>
+
+#include "engine/platform/Localisation.h"
+#include "engine/scene/GameObject.h"
+#include "game/combat/Player.h"
+#include "game/core/Globals.h"
+#include "game/dungeon/AreaManager.h"
+#include "game/economy/Equipment.h"
+#include "game/economy/EquipmentManager.h"
+#include "game/economy/RewardsManager.h"
+
+namespace korvun {
+
+std::string NewEquipmentFound::NameOf(const Equipment* _equipment) {
+    if (!_equipment || _equipment->description.empty()) return {};
+    return eng::Localisation::Has(_equipment->description) ? eng::Localisation::Get(_equipment->description)
+                                                           : _equipment->description;
+}
+
+void NewEquipmentFound::Show(Equipment* _equipment, bool _playEffect) {
+    if (!_equipment) return;
+    equipment = _equipment;
+    // The item's text, not its key.
+    messageText = NameOf(_equipment);
+    effectPlaying = _playEffect;
+    const EquipmentManager* em = EquipmentManager::instance;
+    equipInteractable = !(em && em->IsEquipped(_equipment));
+    shown = true;
+    if (changed) changed();
+}
+
+void NewEquipmentFound::Hide() {
+    equipInteractable = false;
+    effectPlaying = false;
+    shown = false;
+    if (changed) changed();
+}
+
+void NewEquipmentFound::Equip() {
+    EquipmentManager* em = EquipmentManager::instance;
+    if (!equipInteractable || !equipment || !em) return;
+    equipInteractable = false;
+    const bool weapon = equipment->equipmentType == Equipment::EquipmentType::weapon;
+    const int32_t before = weapon ? em->WeaponsPower() : em->ArmorPowerTotal();
+    em->EquipEquipment(equipment, itemUpgradeAnim);
+    const AreaManager* am = AreaManager::instance;
+    const bool running = am && am->dungeonRoot && am->dungeonRoot->activeInHierarchy() && Globals::ActualSector;
+    if (running && Player::instance) {
+        const int32_t gain = (weapon ? em->WeaponsPower() : em->ArmorPowerTotal()) - before;
+        if (weapon) {
+            Player::instance->strength += gain;
+            if (RewardsManager::instance) RewardsManager::instance->RefreshStrength(true);
+        } else {
+            // A weaker piece never takes the last hit point.
+            Player::instance->HP = std::max(1, Player::instance->HP + gain);
+            if (RewardsManager::instance) RewardsManager::instance->RefreshHP(true);
+        }
+    }
+    if (changed) changed();
+}
+
+}  // namespace korvun
