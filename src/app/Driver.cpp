@@ -40,8 +40,10 @@
 #include "game/dungeon/Location.h"
 #include "game/dungeon/Sector.h"
 #include "game/combat/ArtefactsManager.h"
+#include "game/economy/DailyReward.h"
 #include "game/economy/EquipmentManager.h"
 #include "game/economy/InventoryManager.h"
+#include "game/economy/QuestsManager.h"
 #include "game/economy/TreasureManager.h"
 #include "game/persistence/PlayerRecord.h"
 #include "game/ui/LegalNotice.h"
@@ -302,6 +304,28 @@ json ArtefactsJson() {
             {"addedStrengthToPlayer", m ? m->addedStrengthToPlayer() : 0}};
 }
 
+// Each lasting quest: its level, statistic, threshold (null once done), whether it can be claimed and for how much.
+json QuestsJson() {
+    json list = json::array();
+    const QuestsManager* q = QuestsManager::instance;
+    for (int i = 1; q && i <= QuestsManager::kQuestCount; ++i) {
+        const int32_t threshold = q->Threshold(i);
+        list.push_back({{"index", i},
+                        {"level", *QuestsManager::LevelCounter(i)},
+                        {"statistic", QuestsManager::Statistic(i)},
+                        {"threshold", threshold < 0 ? json(nullptr) : json(threshold)},
+                        {"claimable", q->ClaimableQuest(i)},
+                        {"reward", q->Reward(i)}});
+    }
+    return list;
+}
+
+json DailyRewardJson() {
+    const DailyReward* d = DailyReward::instance;
+    if (!d) return nullptr;
+    return {{"locked", d->locked()}, {"countDown", d->countDown()}, {"picking", d->picking()}};
+}
+
 }  // namespace
 
 json Driver::State() {
@@ -335,6 +359,8 @@ json Driver::State() {
     }
     if (GameOverMenu::instance && GameOverMenu::instance->shown()) windows.push_back("gameOver");
     if (TreasureManager::instance && TreasureManager::instance->chestShown()) windows.push_back("chest");
+    if (QuestsManager::instance && QuestsManager::instance->shown()) windows.push_back("quests");
+    if (DailyReward::instance && DailyReward::instance->shown()) windows.push_back("dailyReward");
     if (AreaManager::instance && AreaManager::instance->storyUI && AreaManager::instance->storyUI->shown())
         windows.push_back("story");
     const bool hint = Tutorial::instance && Tutorial::instance->showing();
@@ -405,6 +431,8 @@ json Driver::State() {
             {"playerStats", PlayerRecord::ToJson(Globals::playerStats)},
             {"messages", messages},
             {"looks", LooksJson()},
+            {"quests", QuestsJson()},
+            {"dailyReward", DailyRewardJson()},
             {"render", render}};
 }
 

@@ -3,12 +3,16 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/gfx/Button.h"
+#include "engine/gfx/Text.h"
 #include "engine/platform/DateTime.h"
 #include "engine/platform/Log.h"
+#include "engine/scene/GameObject.h"
 #include "game/core/Globals.h"
 #include "game/economy/TreasureManager.h"
 #include "game/persistence/LoadSave.h"
 #include "game/ui/CharacterInfo.h"
+#include "game/ui/MenuWindow.h"
 
 namespace korvun {
 
@@ -39,15 +43,27 @@ void DailyReward::Evaluate() {
 }
 
 void DailyReward::Show() {
-    shown = true;
+    if (menuWindow) menuWindow->Show(0);
     Evaluate();
 }
+
+void DailyReward::Hide() {
+    if (menuWindow) menuWindow->Hide(0);
+}
+
+bool DailyReward::shown() const { return menuWindow && menuWindow->isOpen(); }
 
 void DailyReward::LockUnlock(bool _lock) {
     locked_ = _lock;
     lastSeconds_ = -1;
     counterText_.clear();
     if (_lock) Update();
+    if (chestButton) chestButton->SetInteractable(!_lock);
+    if (ReadyWarning) ReadyWarning->SetActive(!_lock);
+    if (counterText) {
+        counterText->gameObject()->SetActive(_lock);
+        counterText->SetText(counterText_);
+    }
 }
 
 void DailyReward::Update() {
@@ -60,6 +76,7 @@ void DailyReward::Update() {
     if (left != lastSeconds_) {
         counterText_ = CountDownText(left);
         lastSeconds_ = left;
+        if (counterText) counterText->SetText(counterText_);
     }
 }
 
@@ -70,6 +87,9 @@ void DailyReward::PickReward() {
     }
     picking_ = true;
     counterText_.clear();
+    if (ReadyWarning) ReadyWarning->SetActive(false);
+    if (counterText) counterText->gameObject()->SetActive(false);
+    Hide();
     if (TreasureManager::instance) TreasureManager::instance->PickDailyRewardChest();
 }
 

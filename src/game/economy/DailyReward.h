@@ -4,7 +4,15 @@
 #include "engine/scene/Component.h"
 #include "game/core/SingleInstance.h"
 
+namespace eng {
+class Button;
+class GameObject;
+class Text;
+}
+
 namespace korvun {
+
+class MenuWindow;
 
 // The free reward chest of the main menu, ready every four hours. Locked while time remains
 // since the last reward was paid; the count-down and the badge follow the lock.
@@ -22,7 +30,8 @@ public:
     void Evaluate();
     // Bound to the main menu's chest button: evaluates and shows the panel.
     void Show();
-    void Hide() { shown = false; }
+    void Hide();
+    bool shown() const;
     void LockUnlock(bool _lock);
     // Takes the reward: opens the daily chest. The time is stored only once the chest has paid.
     void PickReward();
@@ -33,7 +42,10 @@ public:
     bool picking() const { return picking_; }
     const std::string& countDown() const { return counterText_; }
 
-    bool shown = false;
+    MenuWindow* menuWindow = nullptr;
+    eng::Text* counterText = nullptr;
+    eng::Button* chestButton = nullptr;
+    eng::GameObject* ReadyWarning = nullptr;  // the badge while the reward is ready
 
 private:
     bool locked_ = false;

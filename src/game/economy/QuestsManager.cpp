@@ -1,8 +1,11 @@
 #include "game/economy/QuestsManager.h"
 
+#include "engine/gfx/Button.h"
+#include "engine/gfx/Text.h"
 #include "engine/platform/DataReader.h"
 #include "engine/platform/Localisation.h"
 #include "engine/platform/Log.h"
+#include "engine/scene/GameObject.h"
 #include "game/audio/SoundManager.h"
 #include "game/combat/InGameMenu.h"
 #include "game/core/Globals.h"
@@ -10,6 +13,7 @@
 #include "game/economy/RewardsManager.h"
 #include "game/persistence/LoadSave.h"
 #include "game/ui/CharacterInfo.h"
+#include "game/ui/MenuWindow.h"
 
 namespace korvun {
 
@@ -141,6 +145,7 @@ bool QuestsManager::ClaimReward(int _index) {
         eng::Log::Warn("quests: no rewards manager; %d gold of quest %d not paid", gold, _index);
     if (SoundManager::instance) SoundManager::instance->PlaySoundPickGold();
     LoadSave::SaveQuests(true);
+    Refresh();
     return true;
 }
 
@@ -157,10 +162,33 @@ std::string QuestsManager::Status(int _index) const {
     return Helpers::NumberToString(Statistic(_index)) + " / " + Helpers::NumberToString(threshold);
 }
 
+void QuestsManager::Show() {
+    Refresh();
+    if (menuWindow) menuWindow->Show(0);
+}
+
 void QuestsManager::Hide() {
     if (CharacterInfo::instance) CharacterInfo::instance->Refresh();
     if (InGameMenu::instance) InGameMenu::instance->RefreshButtonsStatus();
-    shown = false;
+    if (menuWindow) menuWindow->Hide(0);
+}
+
+bool QuestsManager::shown() const { return menuWindow && menuWindow->isOpen(); }
+
+void QuestsManager::Refresh() {
+    for (int i = 1; i <= kQuestCount; ++i) {
+        const Row& row = rows[i - 1];
+        const bool claimable = ClaimableQuest(i);
+        const int32_t* level = LevelCounter(i);
+        if (row.description) row.description->SetText(Description(i));
+        if (row.status) row.status->SetText(Status(i));
+        if (row.level) row.level->SetText(Helpers::NumberToString(*level) + " / " + Helpers::NumberToString(kLevelCount));
+        if (row.reward) {
+            row.reward->SetText(Helpers::NumberToString(Reward(i)));
+            row.reward->gameObject()->SetActive(claimable);
+        }
+        if (row.claim) row.claim->gameObject()->SetActive(claimable);
+    }
 }
 
 }  // namespace korvun

@@ -8,10 +8,14 @@
 #include "game/core/SingleInstance.h"
 
 namespace eng {
+class Button;
 class DataReader;
+class Text;
 }
 
 namespace korvun {
+
+class MenuWindow;
 
 // One lasting quest: its text (a text key whose text holds "%quest%") and the threshold of each level.
 struct QuestDef {
@@ -57,12 +61,24 @@ public:
     std::string Description(int _index) const;
     std::string Status(int _index) const;
 
-    void Show() { shown = true; }
+    void Show();
     // Closing refreshes the main menu's quest badge.
     void Hide();
+    // Redraws the nine rows.
+    void Refresh();
+    bool shown() const;
 
+    // One quest's row of the window.
+    struct Row {
+        eng::Text* description = nullptr;
+        eng::Text* status = nullptr;
+        eng::Text* level = nullptr;
+        eng::Text* reward = nullptr;
+        eng::Button* claim = nullptr;
+    };
     QuestCatalogue catalogue;
-    bool shown = false;
+    MenuWindow* menuWindow = nullptr;
+    std::array<Row, kQuestCount> rows;
 };
 
 }  // namespace korvun

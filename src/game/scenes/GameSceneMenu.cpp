@@ -402,6 +402,7 @@ void BuildMenu(GameSceneParts& parts) {
 
     BuildScreen(parts, menu, options);
     BuildSelection(parts, select);
+    BuildQuestsAndDaily(parts);
 }
 
 }  // namespace korvun
