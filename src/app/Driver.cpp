@@ -47,6 +47,7 @@
 #include "game/economy/TreasureManager.h"
 #include "game/persistence/PlayerRecord.h"
 #include "game/ui/LegalNotice.h"
+#include "game/ui/CharacterInfo.h"
 #include "game/ui/MainMenu.h"
 #include "game/ui/SelectDungeon.h"
 #include "game/ui/MenuWindow.h"
@@ -320,6 +321,20 @@ json QuestsJson() {
     return list;
 }
 
+json CharacterInfoJson() {
+    const CharacterInfo* c = CharacterInfo::instance;
+    if (!c) return nullptr;
+    const int32_t hero = CharacterInfo::Hero();
+    const HeroPrice& unlock = c->unlockPrices[static_cast<size_t>(hero - 1)];
+    const char* currency = unlock.currency == Currency::gems ? "gems" : unlock.currency == Currency::gold ? "gold" : "none";
+    return {{"hero", hero},
+            {"price", CharacterInfo::Price()},
+            {"canUpgrade", CharacterInfo::CanUpgrade()},
+            {"unlocked", CharacterInfo::Unlocked(hero)},
+            {"canUnlock", c->CanUnlock()},
+            {"unlockPrice", {{"currency", currency}, {"amount", unlock.amount}}}};
+}
+
 json DailyRewardJson() {
     const DailyReward* d = DailyReward::instance;
     if (!d) return nullptr;
@@ -432,6 +447,7 @@ json Driver::State() {
             {"messages", messages},
             {"looks", LooksJson()},
             {"quests", QuestsJson()},
+            {"characterInfo", CharacterInfoJson()},
             {"dailyReward", DailyRewardJson()},
             {"render", render}};
 }

@@ -60,7 +60,7 @@ void BuildExploration(GameSceneParts& parts);
 
 // Main menu, options panel, dungeon selection.
 void BuildMenu(GameSceneParts& parts);
-// The quest window and the daily chest panel of the main menu (by BuildMenu).
+// The hero controls, the quest window and the daily chest panel of the main menu (by BuildMenu).
 void BuildQuestsAndDaily(GameSceneParts& parts);
 // Heads-up display, floor banner, dungeon messages, pause window, hero figure.
 void BuildHud(GameSceneParts& parts);
