@@ -108,7 +108,12 @@ bool CharacterInfo::UnlockCharacter() {
 void CharacterInfo::Refresh() {
     const int32_t hero = Hero();
     const bool unlocked = Unlocked(hero);
-    if (MainMenu::instance) MainMenu::instance->Refresh();
+    if (MainMenu* menu = MainMenu::instance) {
+        menu->Refresh();
+        // A locked hero can be looked at, not played.
+        if (eng::Button* play = menu->playButton ? menu->playButton->GetComponent<eng::Button>() : nullptr)
+            play->SetInteractable(unlocked);
+    }
     if (upgradeButton) {
         upgradeButton->gameObject()->SetActive(unlocked);
         upgradeButton->SetInteractable(CanUpgrade());
