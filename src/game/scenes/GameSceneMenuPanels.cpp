@@ -7,6 +7,7 @@
 #include "game/scenes/GameSceneParts.h"
 #include "game/ui/CharacterInfo.h"
 #include "game/ui/MainMenu.h"
+#include "game/ui/MenuMoveTo.h"
 #include "game/scenes/Ui.h"
 #include "game/scenes/WindowBuilder.h"
 #include "game/ui/Palette.h"
@@ -54,7 +55,6 @@ void BuildDailyPanel(GameObject* root, DailyReward* daily) {
     daily->counterText = ui::Label(panel, "CountDown", {.centre = {180, 300}, .size = {200, 36}, .fontSize = 26, .bold = true});
     daily->chestButton = ui::MakeButton(panel, "daily.take", {.centre = {180, 380}, .size = {150, 50}, .text = eng::Localisation::Get("UI_daily_take"), .style = "gold"},
                                         [daily] { daily->PickReward(); });
-    daily->ReadyWarning = ui::Picture(panel, "Ready", {.centre = {250, 362}, .size = {22, 22}, .sprite = "art:exclamation-mark"})->gameObject();
     ui::FadeWithPanel(window);
     daily->menuWindow = window;
 }
@@ -85,7 +85,17 @@ void BuildQuestsAndDaily(GameSceneParts& parts) {
     root->sortOrder = 12;
     root->SetSize({eng::kCanvasWidth, eng::kCanvasHeight});
     if (QuestsManager::instance) BuildQuestsWindow(root, QuestsManager::instance);
-    if (DailyReward::instance) BuildDailyPanel(root, DailyReward::instance);
+    if (DailyReward::instance) {
+        BuildDailyPanel(root, DailyReward::instance);
+        // The badge sits on the main menu's chest button.
+        MainMenu* menu = MainMenu::instance;
+        GameObject* row = menu && menu->MenuButtons ? menu->MenuButtons->gameObject() : nullptr;
+        if (GameObject* chest = row ? row->FindChild("menu.chest") : nullptr) {
+            // Placed while the row is where it was built, like the button itself.
+            DailyReward::instance->ReadyWarning =
+                ui::Picture(chest, "Ready", {.centre = {340, 566}, .size = {20, 20}, .sprite = "art:exclamation-mark"})->gameObject();
+        }
+    }
     if (CharacterInfo::instance && MainMenu::instance && MainMenu::instance->root)
         BuildHeroControls(MainMenu::instance->root, CharacterInfo::instance);
 }
