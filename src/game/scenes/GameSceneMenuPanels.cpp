@@ -71,6 +71,9 @@ void BuildHeroControls(GameObject* root, CharacterInfo* info) {
     info->upgradeButton->disabledReason = eng::Localisation::Get("UI_hero_upgrade_needs_gold");
     info->priceText = ui::Label(info->upgradeButton->gameObject(), "Price",
                                 {.centre = {300, kPanelY - 72}, .size = {90, 30}, .fontSize = 15, .bold = true});
+    // A locked hero is shown dimmed.
+    info->lockedShade = ui::Fill(root, "HeroDim", {.centre = {180, kHeroY}, .size = {170, 170}, .color = palette::black.WithAlpha(0.55f)})
+                            ->gameObject();
     info->unlockButton = ui::MakeButton(root, "hero.unlock", {.centre = {180, kHeroY + 40}, .size = {150, 44},
                                                               .text = eng::Localisation::Get("UI_hero_unlock"), .style = "gold"},
                                         [info] { info->UnlockCharacter(); });

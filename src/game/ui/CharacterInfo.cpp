@@ -118,6 +118,7 @@ void CharacterInfo::Refresh() {
         upgradeButton->gameObject()->SetActive(unlocked);
         upgradeButton->SetInteractable(CanUpgrade());
     }
+    if (lockedShade) lockedShade->SetActive(!unlocked);
     if (priceText) priceText->SetText(Helpers::NumberToString(Price()));
     if (unlockButton) {
         unlockButton->gameObject()->SetActive(!unlocked);

@@ -9,6 +9,7 @@
 
 namespace eng {
 class Button;
+class GameObject;
 class Text;
 }  // namespace eng
 
@@ -52,6 +53,7 @@ public:
         {{Currency::none, 0}, {Currency::gems, 40}, {Currency::gems, 80}, {Currency::gems, 120}}};
     eng::Text* priceText = nullptr;
     eng::Text* lockedText = nullptr;  // what unlocks a locked hero, and his price
+    eng::GameObject* lockedShade = nullptr;  // dims a locked hero's figure
     eng::Button* upgradeButton = nullptr;
     eng::Button* unlockButton = nullptr;
     bool shown = false;
