@@ -40,14 +40,17 @@
 #include "game/dungeon/Location.h"
 #include "game/dungeon/Sector.h"
 #include "game/combat/ArtefactsManager.h"
+#include "game/economy/DailyReward.h"
 #include "game/economy/EquipmentManager.h"
 #include "game/economy/InventoryManager.h"
 #include "game/economy/ItemDetail.h"
 #include "game/economy/NewEquipmentFound.h"
 #include "game/economy/Treasure.h"
+#include "game/economy/QuestsManager.h"
 #include "game/economy/TreasureManager.h"
 #include "game/persistence/PlayerRecord.h"
 #include "game/ui/LegalNotice.h"
+#include "game/ui/CharacterInfo.h"
 #include "game/ui/MainMenu.h"
 #include "game/ui/SelectDungeon.h"
 #include "game/ui/MenuWindow.h"
@@ -339,6 +342,42 @@ json ArtefactsJson() {
             {"addedStrengthToPlayer", m ? m->addedStrengthToPlayer() : 0}};
 }
 
+// Each lasting quest: its level, statistic, threshold (null once done), whether it can be claimed and for how much.
+json QuestsJson() {
+    json list = json::array();
+    const QuestsManager* q = QuestsManager::instance;
+    for (int i = 1; q && i <= QuestsManager::kQuestCount; ++i) {
+        const int32_t threshold = q->Threshold(i);
+        list.push_back({{"index", i},
+                        {"level", *QuestsManager::LevelCounter(i)},
+                        {"statistic", QuestsManager::Statistic(i)},
+                        {"threshold", threshold < 0 ? json(nullptr) : json(threshold)},
+                        {"claimable", q->ClaimableQuest(i)},
+                        {"reward", q->Reward(i)}});
+    }
+    return list;
+}
+
+json CharacterInfoJson() {
+    const CharacterInfo* c = CharacterInfo::instance;
+    if (!c) return nullptr;
+    const int32_t hero = CharacterInfo::Hero();
+    const HeroPrice& unlock = c->unlockPrices[static_cast<size_t>(hero - 1)];
+    const char* currency = unlock.currency == Currency::gems ? "gems" : unlock.currency == Currency::gold ? "gold" : "none";
+    return {{"hero", hero},
+            {"price", CharacterInfo::Price()},
+            {"canUpgrade", CharacterInfo::CanUpgrade()},
+            {"unlocked", CharacterInfo::Unlocked(hero)},
+            {"canUnlock", c->CanUnlock()},
+            {"unlockPrice", {{"currency", currency}, {"amount", unlock.amount}}}};
+}
+
+json DailyRewardJson() {
+    const DailyReward* d = DailyReward::instance;
+    if (!d) return nullptr;
+    return {{"locked", d->locked()}, {"countDown", d->countDown()}, {"picking", d->picking()}};
+}
+
 }  // namespace
 
 json Driver::State() {
@@ -377,6 +416,8 @@ json Driver::State() {
     if (ItemDetail::instance && ItemDetail::instance->artefactDetailShown) windows.push_back("artefactDetail");
     if (ObjectLinks::instance && ObjectLinks::instance->newEquipmentFound && ObjectLinks::instance->newEquipmentFound->shown)
         windows.push_back("newEquipmentFound");
+    if (QuestsManager::instance && QuestsManager::instance->shown()) windows.push_back("quests");
+    if (DailyReward::instance && DailyReward::instance->shown()) windows.push_back("dailyReward");
     if (AreaManager::instance && AreaManager::instance->storyUI && AreaManager::instance->storyUI->shown())
         windows.push_back("story");
     const bool hint = Tutorial::instance && Tutorial::instance->showing();
@@ -449,6 +490,9 @@ json Driver::State() {
             {"playerStats", PlayerRecord::ToJson(Globals::playerStats)},
             {"messages", messages},
             {"looks", LooksJson()},
+            {"quests", QuestsJson()},
+            {"characterInfo", CharacterInfoJson()},
+            {"dailyReward", DailyRewardJson()},
             {"render", render}};
 }
 

@@ -9,6 +9,7 @@
 #include "engine/platform/Localisation.h"
 #include "game/audio/SoundManager.h"
 #include "game/core/Settings.h"
+#include "game/economy/QuestsManager.h"
 
 namespace korvun {
 
@@ -36,6 +37,7 @@ GameData::GameData(const std::string& _dataDir) : dataDir(_dataDir) {
     CheckSound(spellsFile);
     const eng::DataReader artefactsFile = eng::DataReader::Open(dataDir, "catalogues/artefacts.json", report);
     artefacts.Read(artefactsFile, treasuresFile.parsed() ? &treasures : nullptr);
+    quests.Read(eng::DataReader::Open(dataDir, "catalogues/quests.json", report));
     CheckArt({&treasuresFile, &spellsFile, &areasFile, &monstersFile, &equipmentFile, &artefactsFile});
 }
 

@@ -9,6 +9,7 @@
 #include "game/combat/SpellCatalogue.h"
 #include "game/dungeon/AreaCatalogue.h"
 #include "game/economy/EquipmentCatalogue.h"
+#include "game/economy/QuestsManager.h"
 #include "game/economy/TreasureCatalogue.h"
 
 namespace korvun {
@@ -37,6 +38,7 @@ public:
     AreaCatalogue areas;
     EquipmentCatalogue equipment;  // the dungeons' found items point into it
     ArtefactCatalogue artefacts;  // its upgrade materials point into the treasures
+    QuestCatalogue quests;        // the lasting quests' thresholds, rewards and texts
     eng::ArtCatalogue::Table art;  // the picture catalogue (art.json)
     std::string artFolder;         // where the build put its files; empty: none, emoji are drawn
 

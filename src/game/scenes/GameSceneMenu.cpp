@@ -408,6 +408,7 @@ void BuildMenu(GameSceneParts& parts) {
     BuildScreen(parts, menu, options);
     BuildSelection(parts, select);
     BuildBag(parts);
+    BuildQuestsAndDaily(parts);
 }
 
 }  // namespace korvun

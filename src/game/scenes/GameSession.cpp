@@ -11,6 +11,7 @@
 #include "game/anim/EffectPictures.h"
 #include "game/core/Globals.h"
 #include "game/core/Settings.h"
+#include "game/economy/QuestsManager.h"
 #include "game/persistence/LoadSave.h"
 #include "game/scenes/Art.h"
 
@@ -45,7 +46,10 @@ GameSession::GameSession(const GameSessionOptions& options) {
 
     session_ = std::make_unique<eng::Session>();
     session_->RegisterScene(0, "Loading", [](eng::Scene& s) { BuildLoadingScene(s); });
-    session_->RegisterScene(1, "Game", [this](eng::Scene& s) { BuildGameScene(s, data_->areas, &data_->artefacts); });
+    session_->RegisterScene(1, "Game", [this](eng::Scene& s) {
+        BuildGameScene(s, data_->areas, &data_->artefacts);
+        if (QuestsManager::instance) QuestsManager::instance->catalogue = data_->quests;
+    });
     session_->LoadScene(options.startScene);
 }
 

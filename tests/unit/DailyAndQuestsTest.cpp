@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/platform/DataReader.h"
+#include "engine/platform/DateTime.h"
+#include "game/core/Globals.h"
+#include "game/core/Helpers.h"
+#include "game/economy/DailyReward.h"
+#include "game/economy/QuestsManager.h"
+#include "game/scenes/GameData.h"
+#include "game/scenes/GameSession.h"
+#include "game/ui/CharacterInfo.h"
+#include "TestSupport.h"
+
+namespace {
+
+using korvun::DailyReward;
+using korvun::Globals;
+using korvun::QuestsManager;
+
+// The game scene on a pinned clock, with the shipped quests.
+struct DailyAndQuestsTest : ::testing::Test {
+    testing_support::TempDir dir;
+    std::unique_ptr<korvun::GameSession> game;
+    QuestsManager* quests = nullptr;
+    DailyReward* daily = nullptr;
+
+    void SetUp() override {
+        eng::Clock::Set(eng::DateTime::FromCivil(2025, 1, 1, 10, 0, 0, eng::DateTimeKind::Local));
+        game = std::make_unique<korvun::GameSession>(testing_support::GameOptions(dir, 5));
+        game->Step();
+        quests = QuestsManager::instance;
+        daily = DailyReward::instance;
+        ASSERT_NE(quests, nullptr);
+        ASSERT_NE(daily, nullptr);
+        const korvun::GameData data(KORVUN_SOURCE_DATA_DIR);
+        ASSERT_TRUE(data.valid());
+        quests->catalogue = data.quests;
+        korvun::PlayerStats& ps = Globals::playerStats;
+        ps.selectedChar = 1;
+        ps.gold.assign(4, 0);
+    }
+    void TearDown() override { eng::Clock::UseSystemClock(); }
+    int32_t Gold() const { return Globals::playerStats.gold[0]; }
+};
+
+TEST(DailyRewardText, WholeHoursMinutesAndSecondsWithoutWrapping) {
+    const struct {
+        int seconds;
+        const char* text;
+    } cases[] = {{0, "0:00:00"}, {-5, "0:00:00"}, {59, "0:00:59"}, {3600, "1:00:00"}, {14399, "3:59:59"},
+                 {14400, "4:00:00"}, {90061, "25:01:01"}};
+    for (const auto& c : cases) EXPECT_EQ(DailyReward::CountDownText(c.seconds), c.text) << c.seconds;
+}
+
+TEST_F(DailyAndQuestsTest, TheDailyChestIsReadyAtOnceThenEveryFourHoursStoredOnlyOncePaid) {
+    korvun::PlayerStats& ps = Globals::playerStats;
+    ps.lastTreasureGeneration = eng::DateTime::MinValue();  // a new player
+    daily->Show();
+    EXPECT_FALSE(daily->locked());
+
+    daily->PickReward();
+    EXPECT_TRUE(daily->picking());
+    daily->Evaluate();  // the main menu showing again before the chest has paid
+    EXPECT_FALSE(daily->locked());
+    EXPECT_EQ(ps.lastTreasureGeneration, eng::DateTime::MinValue()) << "stored before the reward was paid";
+
+    daily->FinishHidingChest();
+    EXPECT_EQ(ps.lastTreasureGeneration, eng::Clock::Now());
+    EXPECT_TRUE(daily->locked());
+    EXPECT_EQ(daily->countDown(), "4:00:00");
+    eng::Clock::Advance(1);
+    daily->Update();
+    EXPECT_EQ(daily->countDown(), "3:59:59");
+    eng::Clock::Advance(14398);
+    daily->Update();
+    EXPECT_TRUE(daily->locked());
+    EXPECT_EQ(daily->countDown(), "0:00:01");
+    eng::Clock::Advance(1);
+    daily->Update();
+    EXPECT_FALSE(daily->locked());
+    daily->PickReward();  // ready again
+    EXPECT_TRUE(daily->picking());
+}
+
+TEST_F(DailyAndQuestsTest, AClockSetBackWaitsFourHoursFromNowAndALockedChestCannotBeTaken) {
+    korvun::PlayerStats& ps = Globals::playerStats;
+    ps.lastTreasureGeneration = eng::Clock::Now().AddSeconds(3 * 86400.0);  // taken "three days from now"
+    daily->Evaluate();
+    EXPECT_TRUE(daily->locked());
+    EXPECT_EQ(daily->countDown(), "4:00:00");
+    EXPECT_EQ(ps.lastTreasureGeneration, eng::Clock::Now());
+    eng::Clock::Advance(DailyReward::dailyRewardIntervalInSeconds);
+    daily->Update();
+    EXPECT_FALSE(daily->locked());
+
+    ps.lastTreasureGeneration = eng::Clock::Now();
+    daily->Evaluate();
+    daily->PickReward();
+    EXPECT_FALSE(daily->picking());
+}
+
+TEST_F(DailyAndQuestsTest, AQuestPaysLevelByLevelFromItsThresholdAndIsDoneAfterTheFifth) {
+    korvun::PlayerStats& ps = Globals::playerStats;
+    const korvun::QuestDef& kills = quests->catalogue.quests[0];
+    ASSERT_EQ(kills.levels.size(), 5u);
+    ps.questMonstersKilled = 0;
+    ps.totalMonstersKilled = kills.levels[0] - 1;
+    EXPECT_FALSE(quests->ClaimableQuest(1));
+    EXPECT_FALSE(quests->ClaimReward(1));
+    EXPECT_EQ(Gold(), 0);
+    ps.totalMonstersKilled = kills.levels[0];
+    EXPECT_TRUE(quests->ClaimableQuest(1));
+    EXPECT_TRUE(quests->ExistsClaimableQuest());
+    EXPECT_EQ(quests->Status(1), std::to_string(kills.levels[0]) + " / " + std::to_string(kills.levels[0]));
+    EXPECT_NE(quests->Description(1).find(std::to_string(kills.levels[0])), std::string::npos) << quests->Description(1);
+    EXPECT_EQ(quests->Description(1).find("%quest%"), std::string::npos);
+
+    // Far past every threshold: five claims in a row, each paying its own level.
+    ps.totalMonstersKilled = kills.levels[4] + 7;
+    int32_t paid = 0;
+    for (int level = 0; level < 5; ++level) {
+        EXPECT_EQ(quests->Reward(1), quests->catalogue.goldRewards[level]);
+        ASSERT_TRUE(quests->ClaimReward(1)) << level;
+        paid += quests->catalogue.goldRewards[level];
+        EXPECT_EQ(ps.questMonstersKilled, level + 1);
+        EXPECT_EQ(Gold(), paid);
+    }
+    EXPECT_FALSE(quests->ClaimableQuest(1));
+    EXPECT_FALSE(quests->ClaimReward(1));
+    EXPECT_EQ(Gold(), paid);
+    EXPECT_EQ(quests->Status(1), korvun::Helpers::NumberToString(kills.levels[4] + 7));
+    EXPECT_GE(ps.totalGoldCollected, paid);
+}
+
+TEST_F(DailyAndQuestsTest, ClaimsOutsideTheNineQuestsOrOnAShortQuestAreRefused) {
+    korvun::PlayerStats& ps = Globals::playerStats;
+    ps.totalRevived = 1000;
+    ps.questRevivedTimes = 0;
+    for (int index : {0, -1, 10, 100}) {
+        EXPECT_FALSE(quests->ClaimReward(index)) << index;
+        EXPECT_FALSE(quests->ClaimableQuest(index)) << index;
+    }
+    EXPECT_EQ(Gold(), 0);
+
+    quests->catalogue.quests[8].levels = {1, 2, 3};
+    ps.questRevivedTimes = 3;  // past the end of the short list
+    EXPECT_FALSE(quests->ClaimableQuest(9));
+    EXPECT_FALSE(quests->ClaimReward(9));
+    ps.questRevivedTimes = 0;
+    EXPECT_FALSE(quests->ClaimReward(9)) << "a quest without its five levels pays nothing";
+    EXPECT_EQ(Gold(), 0);
+    EXPECT_EQ(ps.questRevivedTimes, 0);
+}
+
+TEST(QuestCatalogue, BrokenQuestFilesAreNamedLineByLine) {
+    const struct {
+        const char* text;
+        const char* problem;
+    } cases[] = {
+        {R"({"goldRewards":[1,2,3,4,5],"quests":{"monstersKilled":{"text":"t","levels":[1,2,3,4]}}})", "levels"},
+        {R"({"goldRewards":[1,2,3,4,5],"quests":{"monstersKilled":{"text":"t","levels":[5,4,6,7,8]}}})", "grow"},
+        {R"({"goldRewards":[1,2],"quests":{}})", "goldRewards"},
+        {R"({"goldRewards":[1,2,3,4,5],"quests":{"dragonsTamed":{"text":"t","levels":[1,2,3,4,5]}}})", "no such quest"},
+    };
+    for (const auto& c : cases) {
+        eng::DataReport report;
+        korvun::QuestCatalogue catalogue;
+        EXPECT_FALSE(catalogue.Read(eng::DataReader("quests.json", c.text, report))) << c.text;
+        bool named = false;
+        for (const std::string& line : report.lines()) named = named || line.find(c.problem) != std::string::npos;
+        EXPECT_TRUE(named) << c.text;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using korvun::CharacterInfo;
+
+TEST_F(DailyAndQuestsTest, AHeroLevelIsOfferedAtExactlyItsPriceAndTakesIt) {
+    korvun::PlayerStats& ps = Globals::playerStats;
+    CharacterInfo* info = CharacterInfo::instance;
+    ASSERT_NE(info, nullptr);
+    ps.unlockedCharacter[0] = 1;
+    const int32_t level = ps.level[0];
+    const int32_t price = CharacterInfo::Price();
+    ASSERT_GT(price, 0);
+    ps.gold[0] = price - 1;
+    EXPECT_FALSE(CharacterInfo::CanUpgrade());
+    EXPECT_FALSE(info->Upgrade());
+    EXPECT_EQ(ps.level[0], level);
+    ps.gold[0] = price;
+    EXPECT_TRUE(CharacterInfo::CanUpgrade());
+    EXPECT_TRUE(info->Upgrade());
+    EXPECT_EQ(ps.level[0], level + 1);
+    EXPECT_EQ(ps.gold[0], 0);
+    EXPECT_GT(CharacterInfo::Price(), price);
+}
+
+TEST_F(DailyAndQuestsTest, HeroesOutsideOneToFourAreNotSelectedAndSwitchingWrapsAround) {
+    CharacterInfo* info = CharacterInfo::instance;
+    for (int bad : {0, -1, 5}) {
+        EXPECT_FALSE(info->ChangeCgaracter(bad)) << bad;
+        EXPECT_EQ(Globals::playerStats.selectedChar, 1);
+    }
+    info->NextHero(-1);
+    EXPECT_EQ(Globals::playerStats.selectedChar, 4);
+    info->NextHero(1);
+    EXPECT_EQ(Globals::playerStats.selectedChar, 1);
+    info->NextHero(1);
+    EXPECT_EQ(Globals::playerStats.selectedChar, 2);
+}
+
+TEST_F(DailyAndQuestsTest, UnlockingAHeroChecksAndTakesHisPrice) {
+    korvun::PlayerStats& ps = Globals::playerStats;
+    CharacterInfo* info = CharacterInfo::instance;
+    ASSERT_TRUE(info->ChangeCgaracter(2));
+    ps.unlockedCharacter[1] = 0;
+    info->unlockPrices[1] = {korvun::Currency::gems, 40};
+    ps.gems.assign(5, 0);
+    ps.gems[0] = 39;
+    EXPECT_FALSE(info->UnlockCharacter());
+    EXPECT_EQ(ps.unlockedCharacter[1], 0);
+    EXPECT_EQ(ps.gems[0], 39);
+    ps.gems[0] = 40;
+    EXPECT_TRUE(info->UnlockCharacter());
+    EXPECT_EQ(ps.unlockedCharacter[1], 1);
+    EXPECT_EQ(ps.gems[0], 0);
+    EXPECT_FALSE(info->UnlockCharacter()) << "unlocked twice";
+
+    // A gold price is taken from the gold, never added to it.
+    ASSERT_TRUE(info->ChangeCgaracter(3));
+    ps.unlockedCharacter[2] = 0;
+    info->unlockPrices[2] = {korvun::Currency::gold, 100};
+    ps.gold[2] = 150;
+    EXPECT_TRUE(info->UnlockCharacter());
+    EXPECT_EQ(ps.gold[2], 50);
+    EXPECT_EQ(ps.unlockedCharacter[2], 1);
+}
+
+}  // namespace
