@@ -409,6 +409,7 @@ void BuildMenu(GameSceneParts& parts) {
     BuildSelection(parts, select);
     BuildBag(parts);
     BuildQuestsAndDaily(parts);
+    BuildHeroPanel(parts);
 }
 
 }  // namespace korvun

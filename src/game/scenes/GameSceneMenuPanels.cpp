@@ -5,7 +5,6 @@
 #include "game/economy/DailyReward.h"
 #include "game/economy/QuestsManager.h"
 #include "game/scenes/GameSceneParts.h"
-#include "game/ui/CharacterInfo.h"
 #include "game/ui/MainMenu.h"
 #include "game/ui/MenuMoveTo.h"
 #include "game/scenes/Ui.h"
@@ -59,28 +58,6 @@ void BuildDailyPanel(GameObject* root, DailyReward* daily) {
     daily->menuWindow = window;
 }
 
-// Beside the hero: switching heroes, buying a level, unlocking a locked hero and what unlocks him.
-void BuildHeroControls(GameObject* root, CharacterInfo* info) {
-    constexpr float kHeroY = 262, kPanelY = 402;
-    ui::MakeButton(root, "hero.previous", {.centre = {40, kHeroY}, .size = {48, 56}, .text = "<", .style = "dark", .fontSize = 24},
-                   [info] { info->NextHero(-1); });
-    ui::MakeButton(root, "hero.next", {.centre = {320, kHeroY}, .size = {48, 56}, .text = ">", .style = "dark", .fontSize = 24},
-                   [info] { info->NextHero(1); });
-    info->upgradeButton = ui::MakeButton(root, "hero.upgrade", {.centre = {300, kPanelY - 72}, .size = {96, 40}, .style = "gold", .fontSize = 14},
-                                         [info] { info->Upgrade(); });
-    info->upgradeButton->disabledReason = eng::Localisation::Get("UI_hero_upgrade_needs_gold");
-    info->priceText = ui::Label(info->upgradeButton->gameObject(), "Price",
-                                {.centre = {300, kPanelY - 72}, .size = {90, 30}, .fontSize = 15, .bold = true});
-    // A locked hero is shown dimmed.
-    info->lockedShade = ui::Fill(root, "HeroDim", {.centre = {180, kHeroY}, .size = {170, 170}, .color = palette::black.WithAlpha(0.55f)})
-                            ->gameObject();
-    info->unlockButton = ui::MakeButton(root, "hero.unlock", {.centre = {180, kHeroY + 40}, .size = {150, 44},
-                                                              .text = eng::Localisation::Get("UI_hero_unlock"), .style = "gold"},
-                                        [info] { info->UnlockCharacter(); });
-    info->unlockButton->disabledReason = eng::Localisation::Get("UI_hero_unlock_needs");
-    info->lockedText = ui::Label(root, "HeroLocked", {.centre = {180, kHeroY - 30}, .size = {250, 60}, .fontSize = 14, .outline = true});
-}
-
 }  // namespace
 
 void BuildQuestsAndDaily(GameSceneParts& parts) {
@@ -99,8 +76,6 @@ void BuildQuestsAndDaily(GameSceneParts& parts) {
                 ui::Picture(chest, "Ready", {.centre = {340, 566}, .size = {20, 20}, .sprite = "art:exclamation-mark"})->gameObject();
         }
     }
-    if (CharacterInfo::instance && MainMenu::instance && MainMenu::instance->root)
-        BuildHeroControls(MainMenu::instance->root, CharacterInfo::instance);
 }
 
 }  // namespace korvun

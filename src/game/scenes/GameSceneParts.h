@@ -62,8 +62,10 @@ void BuildExploration(GameSceneParts& parts);
 void BuildMenu(GameSceneParts& parts);
 // The bag and its detail windows; after BuildMenu, which makes their controllers.
 void BuildBag(GameSceneParts& parts);
-// The hero controls, the quest window and the daily chest panel of the main menu (by BuildMenu).
+// The quest window and the daily chest panel of the main menu (by BuildMenu).
 void BuildQuestsAndDaily(GameSceneParts& parts);
+// The hero panel of the main menu (by BuildMenu, after the menu itself).
+void BuildHeroPanel(GameSceneParts& parts);
 // Heads-up display, floor banner, dungeon messages, pause window, hero figure.
 void BuildHud(GameSceneParts& parts);
 // Flying pick icons, heal effect, the chest opening screen.
