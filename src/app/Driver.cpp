@@ -359,17 +359,45 @@ json QuestsJson() {
 }
 
 json CharacterInfoJson() {
-    const CharacterInfo* c = CharacterInfo::instance;
+    CharacterInfo* c = CharacterInfo::instance;
     if (!c) return nullptr;
     const int32_t hero = CharacterInfo::Hero();
-    const HeroPrice& unlock = c->unlockPrices[static_cast<size_t>(hero - 1)];
+    const HeroPrice unlock = CharacterInfo::UnlockPrice(hero);
     const char* currency = unlock.currency == Currency::gems ? "gems" : unlock.currency == Currency::gold ? "gold" : "none";
+    auto entry = [hero](const std::vector<int32_t>& v) { return static_cast<size_t>(hero) <= v.size() ? v[static_cast<size_t>(hero - 1)] : 0; };
+    const PlayerStats& ps = Globals::playerStats;
+    // What each slot of the panel shows: the item or artefact index (null when empty), its level, the badge.
+    auto slot = [](const InventorySlot& s, json name) {
+        const bool item = !s.empty && s.equipment, artefact = !s.empty && s.artefact;
+        return json{{"slot", std::move(name)},
+                    {"index", item ? json(s.equipment->index) : artefact ? json(s.artefact->index) : json(nullptr)},
+                    {"level", item ? s.equipment->level() : artefact ? s.artefact->level() : 0},
+                    {"badge", s.warning},
+                    {"tappable", s.interactable}};
+    };
+    json equipment = json::array(), artefacts = json::array(), choices = json::array();
+    const char* names[] = {"weapon", "shield", "helmet", "armour"};
+    const auto slots = c->EquipmentSlots();
+    for (size_t i = 0; i < slots.size(); ++i) equipment.push_back(slot(*slots[i], names[i]));
+    for (size_t i = 0; i < c->artefactSlots.size(); ++i) artefacts.push_back(slot(c->artefactSlots[i], i + 1));
+    for (size_t i = 0; i < c->PlayerMenuSlots.size(); ++i)
+        choices.push_back({{"hero", i + 1}, {"selectable", c->PlayerMenuSlots[i].selectable()}});
+    const LocationDef* freedBy = CharacterInfo::UnlockedBy(hero);
     return {{"hero", hero},
             {"price", CharacterInfo::Price()},
             {"canUpgrade", CharacterInfo::CanUpgrade()},
             {"unlocked", CharacterInfo::Unlocked(hero)},
             {"canUnlock", c->CanUnlock()},
-            {"unlockPrice", {{"currency", currency}, {"amount", unlock.amount}}}};
+            {"unlockPrice", unlock.amount},
+            {"unlockCurrency", currency},
+            {"freedBy", freedBy ? json(freedBy->name) : json(nullptr)},
+            {"level", entry(ps.level)},
+            {"strength", entry(ps.strength)},
+            {"strengthBonus", CharacterInfo::WeaponBonus()},
+            {"hp", entry(ps.HP)},
+            {"equipment", equipment},
+            {"artefacts", artefacts},
+            {"choices", choices}};
 }
 
 json DailyRewardJson() {
@@ -386,6 +414,8 @@ json Driver::State() {
     if (s.GetScene(0)) windows.push_back("loading");
     if (const Intro* intro = IntroOf(s); intro && intro->playing()) windows.push_back("intro");
     if (MainMenu::instance && IsActive(MainMenu::instance->root)) windows.push_back("mainMenu");
+    if (CharacterInfo::instance && CharacterInfo::instance->shown && IsActive(CharacterInfo::instance->root))
+        windows.push_back("characterInfo");
     if (MainMenu::instance && IsActive(MainMenu::instance->root) && MainMenu::instance->OptionsShown())
         windows.push_back("options");
     if (SelectDungeon::instance && SelectDungeon::instance->menuWindow && SelectDungeon::instance->menuWindow->isOpen())

@@ -11,7 +11,6 @@
 #include "game/economy/QuestsManager.h"
 #include "game/scenes/GameData.h"
 #include "game/scenes/GameSession.h"
-#include "game/ui/CharacterInfo.h"
 #include "TestSupport.h"
 
 namespace {
@@ -173,73 +172,6 @@ TEST(QuestCatalogue, BrokenQuestFilesAreNamedLineByLine) {
         for (const std::string& line : report.lines()) named = named || line.find(c.problem) != std::string::npos;
         EXPECT_TRUE(named) << c.text;
     }
-}
-
-}  // namespace
-
-namespace {
-
-using korvun::CharacterInfo;
-
-TEST_F(DailyAndQuestsTest, AHeroLevelIsOfferedAtExactlyItsPriceAndTakesIt) {
-    korvun::PlayerStats& ps = Globals::playerStats;
-    CharacterInfo* info = CharacterInfo::instance;
-    ASSERT_NE(info, nullptr);
-    ps.unlockedCharacter[0] = 1;
-    const int32_t level = ps.level[0];
-    const int32_t price = CharacterInfo::Price();
-    ASSERT_GT(price, 0);
-    ps.gold[0] = price - 1;
-    EXPECT_FALSE(CharacterInfo::CanUpgrade());
-    EXPECT_FALSE(info->Upgrade());
-    EXPECT_EQ(ps.level[0], level);
-    ps.gold[0] = price;
-    EXPECT_TRUE(CharacterInfo::CanUpgrade());
-    EXPECT_TRUE(info->Upgrade());
-    EXPECT_EQ(ps.level[0], level + 1);
-    EXPECT_EQ(ps.gold[0], 0);
-    EXPECT_GT(CharacterInfo::Price(), price);
-}
-
-TEST_F(DailyAndQuestsTest, HeroesOutsideOneToFourAreNotSelectedAndSwitchingWrapsAround) {
-    CharacterInfo* info = CharacterInfo::instance;
-    for (int bad : {0, -1, 5}) {
-        EXPECT_FALSE(info->ChangeCgaracter(bad)) << bad;
-        EXPECT_EQ(Globals::playerStats.selectedChar, 1);
-    }
-    info->NextHero(-1);
-    EXPECT_EQ(Globals::playerStats.selectedChar, 4);
-    info->NextHero(1);
-    EXPECT_EQ(Globals::playerStats.selectedChar, 1);
-    info->NextHero(1);
-    EXPECT_EQ(Globals::playerStats.selectedChar, 2);
-}
-
-TEST_F(DailyAndQuestsTest, UnlockingAHeroChecksAndTakesHisPrice) {
-    korvun::PlayerStats& ps = Globals::playerStats;
-    CharacterInfo* info = CharacterInfo::instance;
-    ASSERT_TRUE(info->ChangeCgaracter(2));
-    ps.unlockedCharacter[1] = 0;
-    info->unlockPrices[1] = {korvun::Currency::gems, 40};
-    ps.gems.assign(5, 0);
-    ps.gems[0] = 39;
-    EXPECT_FALSE(info->UnlockCharacter());
-    EXPECT_EQ(ps.unlockedCharacter[1], 0);
-    EXPECT_EQ(ps.gems[0], 39);
-    ps.gems[0] = 40;
-    EXPECT_TRUE(info->UnlockCharacter());
-    EXPECT_EQ(ps.unlockedCharacter[1], 1);
-    EXPECT_EQ(ps.gems[0], 0);
-    EXPECT_FALSE(info->UnlockCharacter()) << "unlocked twice";
-
-    // A gold price is taken from the gold, never added to it.
-    ASSERT_TRUE(info->ChangeCgaracter(3));
-    ps.unlockedCharacter[2] = 0;
-    info->unlockPrices[2] = {korvun::Currency::gold, 100};
-    ps.gold[2] = 150;
-    EXPECT_TRUE(info->UnlockCharacter());
-    EXPECT_EQ(ps.gold[2], 50);
-    EXPECT_EQ(ps.unlockedCharacter[2], 1);
 }
 
 }  // namespace

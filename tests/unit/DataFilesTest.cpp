@@ -76,6 +76,22 @@ TEST(DataFilesTest, EachBrokenFileIsOneLineNamingFileAndPath) {
         {"a hero that cannot be unlocked", "catalogues/areas.json",
          [](json& j) { j["areas"][0]["dungeons"][1]["unlockCharacter"] = 7; }, nullptr,
          "catalogues/areas.json: areas[0].dungeons[1].unlockCharacter: expected a whole number from 0 to 4, found 7"},
+        // What a locked hero costs: only heroes 2 to 4 have a price, in gems or gold, of at least 1; each
+        // needs a price or a dungeon that frees him.
+        {"a price for hero 1, who is never locked", "catalogues/areas.json",
+         [](json& j) { j["areas"][0]["unlock"] = {{"currency", "gems"}, {"amount", 10}}; }, nullptr,
+         "catalogues/areas.json: areas[0].unlock: hero 1 is never locked"},
+        {"an unlock price in an unknown currency", "catalogues/areas.json",
+         [](json& j) { j["areas"][1]["unlock"]["currency"] = "coins"; }, nullptr,
+         R"(catalogues/areas.json: areas[1].unlock.currency: expected "gems" or "gold", found "coins")"},
+        {"an unlock price of nothing", "catalogues/areas.json", [](json& j) { j["areas"][2]["unlock"]["amount"] = 0; },
+         nullptr, "catalogues/areas.json: areas[2].unlock.amount: expected a whole number of at least 1, found 0"},
+        {"a hero neither a dungeon nor a price unlocks", "catalogues/areas.json",
+         [](json& j) {
+             j["areas"][3].erase("unlock");
+             j["areas"][0]["dungeons"][5].erase("unlockCharacter");
+         },
+         nullptr, "catalogues/areas.json: areas[3]: hero 4 can never be unlocked"},
         {"a gem out of its count", "catalogues/treasures.json", [](json& j) {
              for (auto& t : j["treasures"])
                  if (t["id"] == "gem3") t["index"] = 9;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/gfx/Graphic.h"
+#include "game/economy/Currency.h"
 
 namespace korvun {
 
@@ -92,6 +93,10 @@ struct Area {
     int weightSpell = 10;
     // The main menu's backdrop for this area.
     eng::Sprite backdropSprite;
+    // What unlocking this area's hero costs instead of finishing the dungeon that frees him;
+    // none: only that dungeon frees him.
+    Currency unlockCurrency = Currency::none;
+    int unlockAmount = 0;
 
     static eng::Sprite GetSprite(const std::vector<LocationConfig>& _spriteArray);
     static int FindIndexByWeight(const std::vector<LocationConfig>& _locationArray);

@@ -148,6 +148,28 @@ bool IsKey(const std::string& key) {
 
 }  // namespace
 
+void AreaCatalogue::ReadUnlockPrice(const eng::DataNode& node, int hero, Area& area) {
+    if (!node.present() || !node.ExpectObject(false)) return;
+    node.OnlyKeys({"currency", "amount"});
+    if (hero == 1) {
+        node.Problem("hero 1 is never locked; his area takes no unlock price");
+        return;
+    }
+    const std::string currency = node["currency"].RequiredString().value_or("");
+    const std::optional<int> amount = node["amount"].RequiredInt(1);
+    Currency c = Currency::none;
+    if (currency == "gems")
+        c = Currency::gems;
+    else if (currency == "gold")
+        c = Currency::gold;
+    else if (!currency.empty())
+        node["currency"].Problem("expected \"gems\" or \"gold\", found \"" + currency + "\"");
+    // A price half read is no price: the hero waits for his dungeon.
+    if (c == Currency::none || !amount) return;
+    area.unlockCurrency = c;
+    area.unlockAmount = *amount;
+}
+
 bool AreaCatalogue::Load(const std::string& file, const TreasureCatalogue* _treasures, const SpellCatalogue* _spells) {
     eng::DataReport report;
     const bool good = Read(eng::DataReader::OpenPath(file, report), _treasures, _spells);
@@ -171,7 +193,7 @@ bool AreaCatalogue::Read(const eng::DataReader& data, const TreasureCatalogue* _
     for (const eng::DataNode& a : list.Elements()) {
         if (!a.ExpectObject()) continue;
         a.OnlyKeys({"key", "name", "hero", "palette", "starrySky", "tiles", "pictures", "weights", "treasures", "spells",
-                    "specialEncounters", "dungeons"});
+                    "specialEncounters", "dungeons", "unlock"});
         const auto keyRead = a["key"].RequiredString();
         if (keyRead && !IsKey(*keyRead)) a["key"].Problem("expected lower case letters, digits, '_' or '-'");
         const std::string key = keyRead ? *keyRead : "area" + std::to_string(areas.size() + 1);
@@ -290,9 +312,21 @@ bool AreaCatalogue::Read(const eng::DataReader& data, const TreasureCatalogue* _
             }
             area->LocationDefinitions.push_back(ld);
         }
+        ReadUnlockPrice(a["unlock"], static_cast<int>(areas.size() + 1), *area);
         keys.push_back(key);
         palettes.push_back(pal);
         areas.push_back(std::move(area));
+    }
+    // A locked hero no dungeon frees and no price buys could never be played.
+    for (size_t h = 1; h < areas.size(); ++h) {
+        const int hero = static_cast<int>(h + 1);
+        bool freed = areas[h]->unlockCurrency != Currency::none;
+        for (const auto& area : areas)
+            for (const LocationDef& def : area->LocationDefinitions) freed = freed || def.UnlockCharacter == hero;
+        if (!freed)
+            list[h].Problem("hero " + std::to_string(hero) +
+                            " can never be unlocked: no dungeon has \"unlockCharacter\": " + std::to_string(hero) +
+                            " and the area has no \"unlock\" price");
     }
     return data.problems() == 0 && !areas.empty();
 }

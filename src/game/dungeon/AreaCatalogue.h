@@ -8,6 +8,7 @@
 #include "game/dungeon/Area.h"
 
 namespace eng {
+class DataNode;
 class DataReader;
 }
 
@@ -48,6 +49,10 @@ public:
     // The equipment items the dungeons hand out (owned by the session), or none.
     const EquipmentCatalogue* equipment = nullptr;
     static bool ParseColor(const std::string& hex, eng::Color& out);
+
+private:
+    // The area's "unlock" object: what its hero costs to unlock (hero 1 has no price).
+    static void ReadUnlockPrice(const eng::DataNode& node, int hero, Area& area);
 };
 
 }  // namespace korvun

@@ -2,7 +2,6 @@
 #include <string>
 
 #include "engine/gfx/Button.h"
-#include "engine/gfx/CharacterBody.h"
 #include "engine/gfx/Curve.h"
 #include "engine/platform/Localisation.h"
 #include "engine/platform/Log.h"
@@ -41,9 +40,7 @@ const std::string& Text(const char* key) { return eng::Localisation::Get(key); }
 
 // Canvas layout of the main menu (360 x 640, y down).
 constexpr float kTopRowY = 34;
-constexpr float kTitleY = 96;
-constexpr float kHeroY = 262;
-constexpr float kHeroPanelY = 402;
+constexpr float kTitleY = 80;
 constexpr float kPlayY = 498;
 constexpr float kButtonsRowY = 590;
 constexpr float kSlideDuration = 0.35f;
@@ -160,49 +157,28 @@ void BuildMenuTopRow(GameObject* root, MainMenu* menu, Options* options) {
     menu->CheatsButton->SetActive(false);
 }
 
-// The title, the selected hero in his area, and PLAY.
+// The title, the place of the hero panel (filled by BuildHeroPanel), and PLAY.
 void BuildMenuHero(GameObject* root, MainMenu* menu) {
-    GameObject* title = ui::Node(root, "Title", {.centre = {180, kTitleY + 12}, .size = {360, 64}});
+    GameObject* title = ui::Node(root, "Title", {.centre = {180, kTitleY}, .size = {360, 40}});
     ui::Label(title, "TitleText",
               {.centre = {180, kTitleY},
-               .size = {340, 44},
+               .size = {340, 38},
                .text = Text("UI_title"),
-               .fontSize = 30,
+               .fontSize = 28,
                .color = palette::title,
                .bold = true});
-    ui::Label(title, "Subtitle",
-              {.centre = {180, kTitleY + 30},
-               .size = {344, 24},
-               .text = Text("UI_subtitle"),
-               .fontSize = 14,
-               .color = palette::softText});
     menu->titleScreen = title;
 
-    // The selected hero standing in his area.
-    ui::Picture(root, "HeroGlow", {.centre = {180, kHeroY}, .size = {250, 250}, .sprite = "ui:glow"});
-    GameObject* figure = ui::Node(root, "HeroFigure", {.centre = {180, kHeroY}, .size = {124, 124}});
-    menu->heroBody = figure->AddComponent<eng::CharacterBody>();
-    menu->heroBody->breathFor = 3;  // then still, so the idle menu redraws nothing
-    menu->heroLooks = {{{"art:fencer"}, {"art:hero-sword"}}, {{"art:elf"}, {"art:hero-bow"}}, {{"art:mage"}, {"art:hero-wand"}}, {{"art:ninja"}, {"art:hero-knife"}}};
-    menu->heroNames = {"Hero_1_name", "Hero_2_name", "Hero_3_name", "Hero_4_name"};
-    ui::Picture(root, "HeroPanel", {.centre = {180, kHeroPanelY}, .size = {304, 104}, .sprite = "ui:bar"});
-    menu->heroName = ui::Label(root, "HeroName",
-                               {.centre = {180, kHeroPanelY - 30},
-                                .size = {284, 28},
-                                .fontSize = 20,
-                                .color = palette::lightText,
-                                .bold = true});
-    menu->heroStats =
-        ui::Label(root, "HeroStats", {.centre = {180, kHeroPanelY + 2}, .size = {284, 24}, .fontSize = 16});
-    menu->areaName =
-        ui::Label(root, "AreaName",
-                  {.centre = {180, kHeroPanelY + 30}, .size = {284, 22}, .fontSize = 14, .color = palette::softText});
+    // Before the menu buttons and the options panel, so both draw over the hero.
+    GameObject* hero = ui::Node(root, "Hero", {.centre = {180, 320}, .size = {360, 640}});
+    if (menu->characterMenu) menu->characterMenu->root = hero;
 
     eng::Button* play = ui::MakeButton(
         root, "menu.play",
-        {.centre = {180, kPlayY}, .size = {200, 62}, .text = Text("UI_play"), .style = "gold", .fontSize = 24},
+        {.centre = {180, kPlayY}, .size = {200, 56}, .text = Text("UI_play"), .style = "gold", .fontSize = 24},
         [] { SelectDungeon::instance->Show(); });
     menu->playButton = play->gameObject();
+    if (menu->characterMenu) menu->characterMenu->goButton = play;
 }
 
 void BuildMenuButtons(GameObject* root, MainMenu* menu) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/gfx/Button.h"
-#include "engine/gfx/CharacterBody.h"
 #include "engine/gfx/Image.h"
 #include "engine/gfx/Text.h"
 #include "engine/platform/Http.h"
@@ -16,7 +15,6 @@
 #include "game/core/Helpers.h"
 #include "game/core/Settings.h"
 #include "game/economy/DailyReward.h"
-#include "game/economy/EquipCharacter.h"
 #include "game/online/ServerMessage.h"
 #include "game/ui/CharacterInfo.h"
 #include "game/ui/MenuMoveTo.h"
@@ -105,7 +103,9 @@ void MainMenu::HideItemsInDark() {
 void MainMenu::ToggleOptionsButton(bool _state) {
     _optionsShown = !_state;
     // The panel is a window of its own: PLAY waits until it is closed.
-    if (eng::Button* play = playButton ? playButton->GetComponent<eng::Button>() : nullptr) play->SetInteractable(_state);
+    // Closing it gives PLAY back only to a hero who can be played.
+    if (eng::Button* play = playButton ? playButton->GetComponent<eng::Button>() : nullptr)
+        play->SetInteractable(_state && CharacterInfo::Unlocked(CharacterInfo::Hero()));
     if (MenuButtons) MenuButtons->Go(_state);
     if (OptionsButton) OptionsButton->Go(_state);
     if (OptionsCloseButton) OptionsCloseButton->Go(!_state);
@@ -126,23 +126,8 @@ void MainMenu::ShowFirstTutorial() {
 void MainMenu::Refresh() {
     const PlayerStats& ps = Globals::playerStats;
     const size_t hero = SelectedHero();
-    if (heroName && hero < heroNames.size()) heroName->SetText(eng::Localisation::Get(heroNames[hero]));
-    if (heroBody && hero < heroLooks.size()) {
-        heroBody->SetLayer(eng::CharacterBody::Layer::body, heroLooks[hero].body);
-        heroBody->SetLayer(eng::CharacterBody::Layer::weapon, heroLooks[hero].weapon);
-        EquipCharacter dresser;  // and in what he wears
-        dresser.dummy = heroBody;
-        dresser.Refresh(static_cast<int32_t>(hero));
-    }
     const MenuArea* area = hero < menuAreas.size() ? &menuAreas[hero] : nullptr;
     if (areaBackdrop && area && area->area) areaBackdrop->SetSprite(area->area->backdropSprite);
-    if (areaName && area) areaName->SetText(eng::Localisation::Get(area->areaName));
-    if (heroStats)
-        heroStats->SetText(eng::Localisation::Get("UI_level") + " " + Helpers::NumberToString(EntryOf(ps.level, hero)) +
-                           "    <color=#ffd166>" + eng::Localisation::Get("UI_str_simple") + " " +
-                           Helpers::NumberToString(EntryOf(ps.strength, hero)) + "</color>    <color=#ff8a8a>" +
-                           eng::Localisation::Get("UI_hp_simple") + " " + Helpers::NumberToString(EntryOf(ps.HP, hero)) +
-                           "</color>");
     if (goldText) goldText->SetText(Helpers::NumberToString(EntryOf(ps.gold, hero)));
     if (gemsText) gemsText->SetText(Helpers::NumberToString(ps.gems.empty() ? 0 : ps.gems[0]));
 }

@@ -9,7 +9,6 @@
 #include "game/dungeon/Area.h"
 
 namespace eng {
-class CharacterBody;
 class Image;
 class Text;
 }  // namespace eng
@@ -43,20 +42,11 @@ public:
     MenuMoveTo* OptionsCloseButton = nullptr;
     DailyReward* dailyRewardScript = nullptr;
 
-    // The screen's own pieces: its root, the hero's figure and lines, the purse.
+    // The screen's own pieces: its root, the purse, the area's backdrop (the hero panel is CharacterInfo).
     eng::GameObject* root = nullptr;
-    eng::Text* heroName = nullptr;
-    eng::Text* heroStats = nullptr;
     eng::Text* gemsText = nullptr;
     eng::Text* goldText = nullptr;
-    eng::Text* areaName = nullptr;
-    eng::CharacterBody* heroBody = nullptr;
     eng::Image* areaBackdrop = nullptr;
-    struct HeroLook {
-        eng::Sprite body, weapon;
-    };
-    std::vector<HeroLook> heroLooks;       // per hero
-    std::vector<std::string> heroNames;    // localisation key per hero
 
     bool isShown() const { return _isShown; }
     bool OptionsShown() const { return _optionsShown; }
@@ -65,7 +55,7 @@ public:
     void Init();
     void Show();
     void Hide();
-    // Redraws the hero, his area and the purse from the record.
+    // Redraws the selected hero's backdrop and the purse from the record.
     void Refresh();
     void ShowFirstTutorial();
     void HideItemsInDark();
