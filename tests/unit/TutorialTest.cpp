@@ -142,7 +142,7 @@ TEST_F(TutorialTest, TheBubbleGoesAboveOrBelowThePivotAsEachHintSays) {
     };
     for (Case c : {Case{10, 5, true, -0.2f}, Case{10, 4, false, 0.2f}, Case{11, 7, true, -0.2f}, Case{9, 0, false, 0.2f},
                    Case{1, -1, true, 0.28f}, Case{3, -1, false, 0.1f}, Case{5, -1, true, 0.1f}, Case{12, -1, true, 0.1f},
-                   Case{6, -1, false, 0.1f}}) {
+                   Case{6, -1, true, 0.1f}, Case{8, -1, true, 0.1f}}) {
         SCOPED_TRACE(testing::Message() << "hint " << c.hint << " row " << c.row);
         tutorial->Hide();
         Globals::playerStats.TutorialStates.assign(Tutorial::kHints, 0);

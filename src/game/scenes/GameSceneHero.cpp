@@ -33,19 +33,19 @@ using eng::GameObject;
 const std::string& Text(const char* key) { return eng::Localisation::Get(key); }
 
 // Canvas layout of the panel (360 x 640, y down), between the title (80) and PLAY (498).
-constexpr float kChoicesY = 128;  // the hero choices, < and >
+constexpr float kChoicesY = 130;  // the hero choices, < and >
 constexpr float kChoiceSize = 50;
-constexpr float kNameY = 172;
-constexpr float kStatsY = 198;
-constexpr float kFigureY = 270;
-constexpr float kFigureSize = 132;
-constexpr float kSlotSize = 56;
+constexpr float kNameY = 174;
+constexpr float kStatsY = 199;
+constexpr float kFigureY = 264;
+constexpr float kFigureSize = 124;
+constexpr float kSlotSize = 54;
 constexpr float kSlotLeftX = 44, kSlotRightX = 316;
-constexpr float kSlotUpperY = 240, kSlotLowerY = 304;
-constexpr float kArtefactsY = 362;
+constexpr float kSlotUpperY = 243, kSlotLowerY = 299;
+constexpr float kArtefactsY = 354;
 constexpr float kArtefactSize = 50;
-constexpr float kButtonY = 414;  // buying a level, or unlocking
-constexpr float kReasonY = 450;
+constexpr float kButtonY = 405;  // buying a level, or unlocking
+constexpr float kReasonY = 442;
 
 // One slot on screen: a dark frame with a faint picture of its kind, the item over it, its level
 // and the badge.
@@ -163,10 +163,9 @@ void BuildFigure(GameObject* root, CharacterInfo* info, HeroViews* views) {
     GameObject* figure = ui::Node(root, "HeroFigure", {.centre = {180, kFigureY}, .size = {kFigureSize, kFigureSize}});
     info->character = figure->AddComponent<eng::CharacterBody>();
     info->character->breathFor = 3;  // then still, so the idle menu redraws nothing
-    // A locked hero is shown faded, with a lock and what frees him.
+    info->figureGroup = figure->AddComponent<eng::CanvasGroup>();
+    // A locked hero is shown faded, with a lock over him.
     GameObject* locked = ui::Node(root, "HeroLocked", {.centre = {180, kFigureY}, .size = {200, kFigureSize}});
-    ui::Fill(locked, "Dim", {.centre = {180, kFigureY}, .size = {kFigureSize + 20, kFigureSize + 10},
-                             .color = palette::spotlightShade.WithAlpha(0.5f)});
     ui::Picture(locked, "Lock", {.centre = {180, kFigureY - 8}, .size = {44, 44}, .sprite = "art:lock"})->preserveAspect = true;
     ui::Label(locked, "Caption", {.centre = {180, kFigureY + 30}, .size = {120, 22}, .text = Text("UI_hero_locked"),
                                   .fontSize = 16, .color = palette::lightText, .bold = true, .outline = true});
@@ -237,7 +236,7 @@ void BuildNumbers(GameObject* root, CharacterInfo* info) {
     info->unlockCurrencyImage->preserveAspect = true;
     info->unlockPriceText = ui::Label(un, "Price", {.centre = {245, kButtonY - 1}, .size = {52, 26}, .fontSize = 17, .bold = true});
     info->unlockPriceText->wrap = false;
-    info->lockedText = ui::Label(root, "FreedBy", {.centre = {180, kReasonY + 2}, .size = {320, 36}, .fontSize = 13,
+    info->lockedText = ui::Label(root, "FreedBy", {.centre = {180, kReasonY + 2}, .size = {330, 34}, .fontSize = 13,
                                                    .color = palette::softText, .outline = true});
 }
 
@@ -250,7 +249,7 @@ void BuildHeroPanel(GameSceneParts&) {
     info->heroLooks = {{{"art:fencer"}, {"art:hero-sword"}}, {{"art:elf"}, {"art:hero-bow"}},
                        {{"art:mage"}, {"art:hero-wand"}}, {{"art:ninja"}, {"art:hero-knife"}}};
     // The card behind the panel's numbers, which the first hint keeps clear of.
-    ui::Picture(root, "HeroPanel", {.centre = {180, 166}, .size = {344, 96}, .sprite = "ui:bar"})->SetAlpha(0.85f);
+    ui::Picture(root, "HeroPanel", {.centre = {180, 187}, .size = {336, 56}, .sprite = "ui:bar"})->SetAlpha(0.85f);
     auto* views = root->AddComponent<HeroViews>();
     views->info = info;
     BuildChoices(root, info);

@@ -280,6 +280,8 @@ void CharacterInfo::RefreshLocked() {
     const int32_t hero = Hero();
     const bool unlocked = Unlocked(hero);
     if (lockedShade) lockedShade->SetActive(!unlocked);
+    if (figureGroup) figureGroup->SetAlpha(unlocked ? 1.0f : 0.35f);
+    if (goButton) goButton->disabledReason = Text("UI_hero_choice_locked");
     const HeroPrice price = UnlockPrice(hero);
     if (unlockButton) {
         unlockButton->gameObject()->SetActive(!unlocked && price.currency != Currency::none);

@@ -15,6 +15,7 @@
 
 namespace eng {
 class Button;
+class CanvasGroup;
 class CharacterBody;
 class GameObject;
 class Image;
@@ -99,7 +100,8 @@ public:
     eng::Text* reasonText = nullptr;          // why the level cannot be bought, under the price
     eng::GameObject* UpgradeWarning = nullptr;  // the badge on the upgrade button
     eng::Text* lockedText = nullptr;          // what unlocks a locked hero
-    eng::GameObject* lockedShade = nullptr;   // dims a locked hero's figure
+    eng::GameObject* lockedShade = nullptr;   // the lock over a locked hero
+    eng::CanvasGroup* figureGroup = nullptr;  // fades a locked hero's figure
     eng::Button* upgradeButton = nullptr;
     eng::Button* goButton = nullptr;
     eng::Button* unlockButton = nullptr;

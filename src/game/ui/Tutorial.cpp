@@ -42,10 +42,14 @@ Tutorial::Look Tutorial::LookOf(int _index) {
         case 1: return {false, true, 0.28f};
         case 5:
         case 12: return {false, true, 0.1f};
+        // The hero choices sit under the title: above them the bubble would leave the screen.
+        case 6:
+        case 7:
+        case 8: return {false, true, 0.1f};
         case 9:
         case 10:
         case 11: return {true, false, 0};
-        default: return {false, false, 0.1f};  // 3, 6, 7, 8
+        default: return {false, false, 0.1f};  // 3
     }
 }
 
