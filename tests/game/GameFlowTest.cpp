@@ -111,7 +111,7 @@ TEST(GameFlowTest, LaunchReachTheMenuEnterAndLeaveADungeon) {
     p.Do("tap leave.yes");
     p.Do("advance 1.5");
     st = p.Do("state");
-    EXPECT_EQ(st["windows"], json::array({"mainMenu"}));
+    EXPECT_EQ(st["windows"], json::array({"mainMenu", "characterInfo"}));
     EXPECT_EQ(st["dungeon"], nullptr);
     EXPECT_EQ(json::parse(p.driver->Execute("tap-tile 0 0"))["error"], "no dungeon is shown");
     EXPECT_EQ(p.Do("key back")["quit"], true);

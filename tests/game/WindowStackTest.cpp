@@ -6,6 +6,7 @@
 #include "DrivenGame.h"
 #include "TestSupport.h"
 #include "engine/scene/GameObject.h"
+#include "game/ui/CharacterInfo.h"
 #include "game/ui/MainMenu.h"
 #include "game/ui/Tutorial.h"
 
@@ -92,7 +93,7 @@ TEST(WindowStackTest, BackClosesTheTopWindowFirstAndQuitsOnlyTheBareMenu) {
     p.Do("advance 1");
     p.Do("tap leave.yes");
     p.Do("advance 2");
-    EXPECT_EQ(p.Do("state")["windows"], json::array({"mainMenu"}));
+    EXPECT_EQ(p.Do("state")["windows"], json::array({"mainMenu", "characterInfo"}));
     EXPECT_TRUE(p.Back());
 }
 
@@ -112,7 +113,7 @@ TEST(WindowStackTest, TheFirstHintLeavesTheHeroCardInSight) {
     const eng::GameObject* bubble = korvun::Tutorial::instance->Dialog->FindChild("Bubble");
     ASSERT_NE(bubble, nullptr);
     const eng::Rect b = bubble->CanvasRect();
-    const eng::GameObject* card = korvun::MainMenu::instance->root->FindChild("HeroPanel");
+    const eng::GameObject* card = korvun::CharacterInfo::instance->root->FindChild("HeroPanel");
     ASSERT_NE(card, nullptr);
     const eng::Rect c = card->CanvasRect();
     const eng::Rect overlap = b.Intersect(c);
