@@ -100,6 +100,35 @@ TEST_F(HeroGameTest, ALevelIsOfferedAtGoldEqualToItsPriceAndNotOneLess) {
     EXPECT_EQ(Offered("hero.upgrade"), json(false)) << "the next level costs more";
 }
 
+// The panel's slots open the detail of what is worn there, and the panel shows what the detail changed.
+TEST_F(HeroGameTest, ASlotOpensItsDetailAndThePanelShowsWhatChangedThere) {
+    std::string artefacts = "001";
+    for (int i = 1; i < 23; ++i) artefacts += "000";
+    Start({"store-set-string Artefacts " + artefacts});
+    json info = Info();
+    EXPECT_EQ(info["equipment"][0]["index"], 17);
+    EXPECT_EQ(Offered("hero.slot.shield"), json(false)) << "nothing is worn there";
+    EXPECT_EQ(info["artefacts"][0]["index"], 1);
+    EXPECT_EQ(Offered("hero.artefact.2"), json(false));
+
+    json st = Tap("hero.slot.weapon");
+    ASSERT_TRUE(testing_support::DrivenGame::Has(st, "itemDetail"));
+    EXPECT_EQ(st["itemDetail"]["index"], 17);
+    driver->Run("key back");
+    driver->Run("advance 1");
+
+    st = Tap("hero.artefact.1");
+    ASSERT_TRUE(testing_support::DrivenGame::Has(st, "artefactDetail"));
+    Tap("artefact.equip.3");
+    driver->Run("key back");
+    driver->Run("advance 1");
+    st = State();
+    EXPECT_FALSE(testing_support::DrivenGame::Has(st, "artefactDetail"));
+    EXPECT_EQ(st["characterInfo"]["artefacts"][0]["index"], nullptr);
+    EXPECT_EQ(st["characterInfo"]["artefacts"][2]["index"], 1);
+    EXPECT_EQ(Offered("hero.artefact.3"), json(true));
+}
+
 // Every hero is strong enough for the dungeons he plays here, and hero 1 may enter his first six.
 // Hero 2 is freed by hero 1's second dungeon, heroes 3 and 4 are bought for gems.
 TEST_F(HeroGameTest, HeroesTwoToFourAreLookedAtUnlockedSelectedAndPlayed) {
