@@ -207,6 +207,7 @@ void BuildOptionsPanel(GameObject* root, MainMenu* menu, Options* options) {
     GameObject* panel =
         ui::Picture(root, "OptionsPanel", {.centre = {180, 312}, .size = {324, 316}, .sprite = "ui:panel"})
             ->gameObject();
+    panel->GetComponent<eng::Image>()->raycastTarget = true;  // the hero panel beneath takes no taps
     ui::Label(panel, "Title",
               {.centre = {180, 182},
                .size = {280, 32},
