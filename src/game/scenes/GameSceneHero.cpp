@@ -68,8 +68,11 @@ class HeroViews : public eng::Component {
 public:
     CharacterInfo* info = nullptr;
     std::array<SlotView, CharacterInfo::kEquipmentSlots + CharacterInfo::kArtefactSlots> slots{};
+    std::array<GameObject*, Globals::NumberOfCharacters> selectedMarks{};
 
     void Redraw() {
+        for (size_t i = 0; i < selectedMarks.size(); ++i)
+            Show(selectedMarks[i], static_cast<int32_t>(i + 1) == CharacterInfo::Hero());
         for (SlotView& v : slots) {
             const InventorySlot* s = v.slot;
             if (!s) continue;
@@ -135,7 +138,7 @@ SlotView MakeSlot(GameObject* root, const std::string& id, eng::Vec2 c, float si
 
 // The hero choices between < and >: every hero can be looked at with the arrows; a choice
 // selects an unlocked one.
-void BuildChoices(GameObject* root, CharacterInfo* info) {
+void BuildChoices(GameObject* root, CharacterInfo* info, HeroViews* views) {
     ui::MakeButton(root, "hero.previous", {.centre = {34, kChoicesY}, .size = {44, kChoiceSize}, .text = "<", .style = "dark", .fontSize = 22},
                    [info] { info->NextHero(-1); });
     ui::MakeButton(root, "hero.next", {.centre = {326, kChoicesY}, .size = {44, kChoiceSize}, .text = ">", .style = "dark", .fontSize = 22},
@@ -154,6 +157,10 @@ void BuildChoices(GameObject* root, CharacterInfo* info) {
         slot.PlayerImage->preserveAspect = true;
         slot.lockImage = ui::Picture(b, "Lock", {.centre = c, .size = {26, 26}, .sprite = "art:lock"});
         slot.lockImage->preserveAspect = true;
+        // The hero on show, whether he can be selected or not.
+        views->selectedMarks[i] =
+            ui::Fill(root, "Shown" + std::to_string(hero), {.centre = {c.x, c.y + kChoiceSize * 0.5f + 2}, .size = {34, 3}, .color = palette::title})
+                ->gameObject();
     }
 }
 
@@ -252,7 +259,7 @@ void BuildHeroPanel(GameSceneParts&) {
     ui::Picture(root, "HeroPanel", {.centre = {180, 187}, .size = {336, 56}, .sprite = "ui:bar"})->SetAlpha(0.85f);
     auto* views = root->AddComponent<HeroViews>();
     views->info = info;
-    BuildChoices(root, info);
+    BuildChoices(root, info, views);
     BuildFigure(root, info, views);
     BuildNumbers(root, info);
     info->changed = [views] { views->Redraw(); };

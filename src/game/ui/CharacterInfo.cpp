@@ -173,7 +173,7 @@ void CharacterInfo::Refresh() {
     const PlayerStats& ps = Globals::playerStats;
     for (size_t i = 0; i < PlayerMenuSlots.size(); ++i) PlayerMenuSlots[i].Refresh(static_cast<int32_t>(i + 1));
     // Boosts of the last run end in the menu.
-    if (Player* p = Player::instance) {
+    if (Player* p = Player::instance; p && shown) {
         if (p->rage1() != 0) p->SetRage1(0);
         if (p->rage2() != 0) p->SetRage2(0);
         if (p->shield1() != 0) p->SetShield1(0);
