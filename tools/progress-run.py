@@ -115,17 +115,19 @@ def to_menu(game, patience=120):
             if move.get("move") == "left":
                 game.advance(0.5)
                 continue
-        if "mainMenu" in ws and len(ws) > 1:
-            # A window over the menu (new item, hint, panel): the back key closes the top one.
+        if "mainMenu" in ws and (len(ws) > 1 or "menu.play" not in ids):
+            # A window over the menu (new item, hint, panel, the request for a review, which the
+            # window list leaves out): its close button, else the back key, closes the top one.
+            # The back key on the bare menu would quit the game, so it goes only to a listed window.
             closers = sorted(i for i in ids if i.endswith(".close"))
             if closers:
                 game.tap(closers[0])
-            else:
+            elif len(ws) > 1:
                 game.run("key back")
             game.advance(0.6)
             continue
         game.advance(0.5)
-    raise DriverError("no bare main menu, windows %s" % windows(game.state()))
+    raise DriverError("no bare main menu: windows %s, buttons %s" % (windows(game.state()), sorted(game.buttons())))
 
 
 def holdings(st):
@@ -224,8 +226,9 @@ def upgrade_items(game, policy, artefacts):
                 if got:
                     made[key] += got
                     progress = True
-    game.run("key back")
-    game.advance(0.6)
+    if "inventory" in game.state()["windows"]:
+        game.run("key back")
+        game.advance(0.6)
     return made
 
 
