@@ -20,6 +20,10 @@ import sys
 import tempfile
 
 SEEN_ALL_HINTS = "001" * 12
+# Windows over the menu that the back key closes. With any other (a fade, a dungeon on its way
+# out) the back key would reach the menu itself and quit the game.
+PANELS = {"inventory", "itemDetail", "artefactDetail", "newEquipmentFound", "characterInfo", "dailyReward",
+          "quests", "options", "selectDungeon"}
 
 
 class DriverError(Exception):
@@ -34,6 +38,8 @@ class Game:
         if clock:
             cmd += ["--clock", clock]
         self.log = open(os.path.join(data_dir, "stderr.log"), "ab")
+        # KORVUN_TRACE=1 keeps every command and the start of its answer in the data dir.
+        self.trace = open(os.path.join(data_dir, "trace.log"), "a") if os.environ.get("KORVUN_TRACE") else None
         env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy")
         self.proc = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self.log,
                                      text=True, bufsize=1, env=env)
@@ -44,6 +50,8 @@ class Game:
         self.proc.stdin.write(command + "\n")
         self.proc.stdin.flush()
         line = self.proc.stdout.readline()
+        if self.trace:
+            self.trace.write("> %s\n< %s" % (command, line[:300] + ("\n" if len(line) > 300 else "")))
         if not line:
             raise DriverError("no answer to %r (status %s)" % (command, self.proc.poll()))
         try:
@@ -61,6 +69,8 @@ class Game:
             self.proc.kill()
             self.proc.wait()
         self.log.close()
+        if self.trace:
+            self.trace.close()
 
     # Helpers over the protocol.
     def advance(self, seconds):
@@ -106,6 +116,13 @@ def to_menu(game, patience=120):
                 game.tap("legal.accept")
             game.advance(0.5)
             continue
+        # Over the menu the scripted player's next-tap only says "left": the daily chest, a hint or
+        # a story there is taken by its own buttons.
+        own = next((i for i in ("chest.tap", "tutorial.button", "story.next") if i in ids), None)
+        if own and "dungeon" not in ws:
+            game.tap(own)
+            game.advance(0.5)
+            continue
         if "dungeon" in ws or "story" in ws or "chest" in ws or "tutorial" in ws:
             move = game.run("next-tap")
             if move.get("move") == "tap" and move.get("id") in ids:
@@ -122,7 +139,7 @@ def to_menu(game, patience=120):
             closers = sorted(i for i in ids if i.endswith(".close"))
             if closers:
                 game.tap(closers[0])
-            elif len(ws) > 1:
+            elif any(w in PANELS for w in ws):
                 game.run("key back")
             game.advance(0.6)
             continue
