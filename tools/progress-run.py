@@ -276,7 +276,19 @@ def collect(game):
     return game.state()["hero"]["gold"] - gold
 
 
+def select_hero(game, hero):
+    """Goes back to the hero with `hero.previous` should the game have shown another one."""
+    for _ in range(8):
+        st = game.state()
+        if (st.get("characterInfo") or {}).get("hero", st["hero"]["number"]) == hero and st["hero"]["number"] == hero:
+            return
+        game.tap("hero.previous")
+        game.advance(0.5)
+    raise DriverError("hero %d cannot be selected" % hero)
+
+
 def enter_next_dungeon(game):
+    select_hero(game, 1)
     game.tap("menu.play")
     found = game.wait_for(lambda ids: sorted(int(i.rsplit(".", 1)[1]) for i in ids
                                              if i.startswith("select.dungeon.")), "the dungeon list")
@@ -312,6 +324,7 @@ def campaign(korvun, seed, runs, spend, policy, artefacts, take_free, keep_dir):
             if take_free:
                 spent["freeGold"] = collect(game)
             if spend:
+                select_hero(game, 1)
                 spent["levels"] = buy_hero_levels(game)
                 spent.update(upgrade_items(game, policy, artefacts))
                 to_menu(game)
