@@ -287,12 +287,13 @@ def select_hero(game, hero):
     raise DriverError("hero %d cannot be selected" % hero)
 
 
-def enter_next_dungeon(game):
+def enter_dungeon(game, want=None):
+    """Enters dungeon `want`, or the highest the list offers; its number."""
     select_hero(game, 1)
     game.tap("menu.play")
     found = game.wait_for(lambda ids: sorted(int(i.rsplit(".", 1)[1]) for i in ids
                                              if i.startswith("select.dungeon.")), "the dungeon list")
-    k = found[-1]
+    k = want if want in found else found[-1]
     game.tap("select.dungeon.%d" % k)
     for _ in range(80):
         if game.state().get("dungeon") is not None:
@@ -310,10 +311,21 @@ def first_launch(korvun, data_dir, seed):
         game.close()
 
 
-def campaign(korvun, seed, runs, spend, policy, artefacts, take_free, keep_dir):
+def artefact_replay(held):
+    """The newest finished dungeon whose artefact the hero lacks: only the chest a key opens on the
+    last floor of a finished dungeon grants it (on a first visit a boss guards the way out)."""
+    for k in range(held["finished"], 0, -1):
+        a = dungeon_info(k).get("foundArtefact", 0)
+        if 0 < a <= len(held["artefacts"]) and held["artefacts"][a - 1] == 0:
+            return k
+    return None
+
+
+def campaign(korvun, seed, runs, spend, policy, artefacts, take_free, keep_dir, replay=False):
     """Plays `runs` runs of hero 1 on a fresh data dir; a dict with one entry per run."""
     data_dir = tempfile.mkdtemp(prefix="korvun-progress-%d-%s-" % (seed, "up" if spend else "no"))
-    result = {"seed": seed, "mode": "upgrade" if spend else "no-upgrade", "runs": [], "error": None}
+    result = {"seed": seed, "mode": ("upgrade" if spend else "no-upgrade") + ("+replay" if replay else ""),
+              "runs": [], "error": None}
     game = None
     try:
         first_launch(korvun, data_dir, seed)
@@ -330,7 +342,10 @@ def campaign(korvun, seed, runs, spend, policy, artefacts, take_free, keep_dir):
                 to_menu(game)
                 spent["levels"] += buy_hero_levels(game)
             before = holdings(game.state())
-            k = enter_next_dungeon(game)
+            want = None
+            if replay and result["runs"] and result["runs"][-1]["died"]:
+                want = artefact_replay(before)
+            k = enter_dungeon(game, want)
             pt = game.run("play-through 6000")
             st = to_menu(game)
             after = holdings(st)
@@ -354,20 +369,26 @@ def campaign(korvun, seed, runs, spend, policy, artefacts, take_free, keep_dir):
     return result
 
 
-_FLOORS = None
+_DUNGEONS = None
 
 
-def floors_of(k):
-    global _FLOORS
-    if _FLOORS is None:
+def dungeon_info(k):
+    """Hero 1's dungeon k as the game's data describes it, {} when unknown."""
+    global _DUNGEONS
+    if _DUNGEONS is None:
         here = os.path.dirname(os.path.abspath(__file__))
         try:
             with open(os.path.join(here, "..", "data", "catalogues", "areas.json")) as f:
                 area = next(a for a in json.load(f)["areas"] if a.get("hero") == 1)
-            _FLOORS = [d.get("floors") for d in area["dungeons"]]
-        except (OSError, ValueError, StopIteration, KeyError):
-            _FLOORS = []
-    return _FLOORS[k - 1] if 0 < k <= len(_FLOORS) else None
+            _DUNGEONS = [d for d in area["dungeons"] if isinstance(d, dict)]
+        except (OSError, ValueError, StopIteration, KeyError, TypeError):
+            print("progress-run: hero 1's dungeons not readable from data/catalogues/areas.json", file=sys.stderr)
+            _DUNGEONS = []
+    return _DUNGEONS[k - 1] if 0 < k <= len(_DUNGEONS) else {}
+
+
+def floors_of(k):
+    return dungeon_info(k).get("floors")
 
 
 def summary(result):
@@ -390,7 +411,7 @@ def summary(result):
 def print_human(results, runs):
     for res in results:
         print("seed %d, %s" % (res["seed"], res["mode"]))
-        print("  run dungeon result  floor   gold  gems  materials          bought")
+        print("  run dungeon result  floor   gold  gems  materials          arts  bought")
         for r in res["runs"]:
             a = r["after"]
             outcome = "cleared" if r["cleared"] else ("died" if r["died"] else "left")
@@ -401,9 +422,9 @@ def print_human(results, runs):
             bought = "lv+%d it+%d ar+%d" % (s["levels"], s["items"], s["artefacts"])
             if s["freeGold"]:
                 bought += " free+%d" % s["freeGold"]
-            print("  %3d %7d %-8s %5s %6d %5d  %-18s %s" % (
+            print("  %3d %7d %-8s %5s %6d %5d  %-18s %4d  %s" % (
                 r["run"], r["dungeon"], outcome, floor, a["gold"], sum(a["gems"]),
-                ",".join(str(m) for m in a["materials"]), bought))
+                ",".join(str(m) for m in a["materials"]), sum(1 for x in a["artefacts"] if x), bought))
             if r["stuck"]:
                 print("      play-through stopped: %s" % r["stuck"])
         if res["error"]:
@@ -411,16 +432,16 @@ def print_human(results, runs):
         print()
     sums = [summary(r) for r in results]
     print("distinct dungeons of hero 1 cleared within %d runs" % runs)
-    print("  %-10s %5s %8s %7s %6s %6s %5s %5s %7s" % (
+    print("  %-14s %5s %8s %7s %6s %6s %5s %5s %7s" % (
         "mode", "seed", "cleared", "highest", "deaths", "level", "lv+", "it+", "gold"))
     for s in sums:
-        print("  %-10s %5d %8d %7d %6d %6s %5d %5d %7s%s" % (
+        print("  %-14s %5d %8d %7d %6d %6s %5d %5d %7s%s" % (
             s["mode"], s["seed"], s["distinctCleared"], s["highestCleared"], s["deaths"], s["finalLevel"],
             s["levelsBought"], s["itemUpgrades"] + s["artefactUpgrades"], s["finalGold"],
             "  (stopped early)" if s["error"] else ""))
     for mode in sorted({s["mode"] for s in sums}):
         got = [s["distinctCleared"] for s in sums if s["mode"] == mode]
-        print("  %-10s mean %.1f, min %d, max %d over %d seeds" % (
+        print("  %-14s mean %.1f, min %d, max %d over %d seeds" % (
             mode, sum(got) / len(got), min(got), max(got), len(got)))
 
 
@@ -448,6 +469,8 @@ def main():
                    help="which items to upgrade: those the hero wears (default), all of his, all in the bag")
     p.add_argument("--no-artefacts", action="store_true", help="leave artefacts unupgraded")
     p.add_argument("--collect", action="store_true", help="also claim the quests and take the daily chest")
+    p.add_argument("--replay", action="store_true",
+                   help="after a death, replay the newest finished dungeon whose artefact the hero lacks")
     p.add_argument("--jobs", type=int, default=3, help="games played at once (default 3)")
     p.add_argument("--keep", action="store_true", help="keep each seed's data dir and print its path")
     p.add_argument("--json", action="store_true", help="print a machine-readable summary")
@@ -470,7 +493,7 @@ def main():
     jobs = [(seed, spend) for spend in modes for seed in seeds]
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         futures = [pool.submit(campaign, args.korvun, seed, args.runs, spend, args.items,
-                               not args.no_artefacts, args.collect, args.keep) for seed, spend in jobs]
+                               not args.no_artefacts, args.collect, args.keep, args.replay) for seed, spend in jobs]
         results = [f.result() for f in futures]
 
     if args.json:
