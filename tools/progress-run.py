@@ -432,16 +432,16 @@ def print_human(results, runs):
         print()
     sums = [summary(r) for r in results]
     print("distinct dungeons of hero 1 cleared within %d runs" % runs)
-    print("  %-14s %5s %8s %7s %6s %6s %5s %5s %7s" % (
+    print("  %-17s %5s %8s %7s %6s %6s %5s %5s %7s" % (
         "mode", "seed", "cleared", "highest", "deaths", "level", "lv+", "it+", "gold"))
     for s in sums:
-        print("  %-14s %5d %8d %7d %6d %6s %5d %5d %7s%s" % (
+        print("  %-17s %5d %8d %7d %6d %6s %5d %5d %7s%s" % (
             s["mode"], s["seed"], s["distinctCleared"], s["highestCleared"], s["deaths"], s["finalLevel"],
             s["levelsBought"], s["itemUpgrades"] + s["artefactUpgrades"], s["finalGold"],
             "  (stopped early)" if s["error"] else ""))
     for mode in sorted({s["mode"] for s in sums}):
         got = [s["distinctCleared"] for s in sums if s["mode"] == mode]
-        print("  %-14s mean %.1f, min %d, max %d over %d seeds" % (
+        print("  %-17s mean %.1f, min %d, max %d over %d seeds" % (
             mode, sum(got) / len(got), min(got), max(got), len(got)))
 
 
