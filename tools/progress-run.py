@@ -214,6 +214,49 @@ def wanted_item(slot, hero, policy):
     return policy == "hero" or slot.get("equipped")
 
 
+def equip_best(game):
+    """Opens the bag and wears, of each kind, the hero's item of the highest power; items equipped."""
+    kinds = equipment_kinds()
+    game.tap("menu.bag")
+    game.wait_for(lambda ids: "inventory.tab.1" in ids, "the bag")
+    game.tap("inventory.tab.1")
+    game.advance(0.4)
+    hero = game.state()["hero"]["number"]
+    best = {}  # kind -> (power, equipped, slot)
+    reachable = game.buttons()
+    for s in game.state()["inventory"]["slots"]:
+        if s.get("contains") != "equipment" or s.get("hero") != hero or not s.get("tappable"):
+            continue
+        # Slots below the fold of the scrolling bag take no tap (the driver has no scroll).
+        if "inventory.slot.%d" % s["slot"] not in reachable:
+            continue
+        game.tap("inventory.slot.%d" % s["slot"])
+        game.advance(0.6)
+        detail = game.state().get("itemDetail") or {}
+        close_detail(game)
+        kind = kinds.get(detail.get("index"))
+        if kind is None or "power" not in detail:
+            continue
+        mine = (detail["power"], s.get("equipped", False))
+        if kind not in best or mine > best[kind][:2]:
+            best[kind] = mine + (s["slot"],)
+    equipped = 0
+    for power, worn, slot in best.values():
+        if worn:
+            continue
+        game.tap("inventory.slot.%d" % slot)
+        game.advance(0.6)
+        if "item.equip" in game.buttons():
+            game.tap("item.equip")
+            game.advance(0.4)
+            equipped += bool((game.state().get("itemDetail") or {}).get("equipped"))
+        close_detail(game)
+    if "inventory" in game.state()["windows"]:
+        game.run("key back")
+        game.advance(0.6)
+    return equipped
+
+
 def upgrade_items(game, policy, artefacts):
     """Opens the bag and upgrades items (then artefacts) while any upgrade is offered."""
     made = {"items": 0, "artefacts": 0}
@@ -321,10 +364,11 @@ def artefact_replay(held):
     return None
 
 
-def campaign(korvun, seed, runs, spend, policy, artefacts, take_free, keep_dir, replay=False):
+def campaign(korvun, seed, runs, spend, policy, artefacts, take_free, keep_dir, replay=False, equip=False):
     """Plays `runs` runs of hero 1 on a fresh data dir; a dict with one entry per run."""
     data_dir = tempfile.mkdtemp(prefix="korvun-progress-%d-%s-" % (seed, "up" if spend else "no"))
-    result = {"seed": seed, "mode": ("upgrade" if spend else "no-upgrade") + ("+replay" if replay else ""),
+    result = {"seed": seed, "mode": ("upgrade" if spend else "no-upgrade") + ("+equip" if equip else "") +
+              ("+replay" if replay else ""),
               "runs": [], "error": None}
     game = None
     try:
@@ -332,9 +376,12 @@ def campaign(korvun, seed, runs, spend, policy, artefacts, take_free, keep_dir, 
         game = Game(korvun, data_dir, seed)
         to_menu(game)
         for run in range(1, runs + 1):
-            spent = {"levels": 0, "items": 0, "artefacts": 0, "freeGold": 0}
+            spent = {"levels": 0, "items": 0, "artefacts": 0, "freeGold": 0, "equipped": 0}
             if take_free:
                 spent["freeGold"] = collect(game)
+            if equip:
+                spent["equipped"] = equip_best(game)
+                to_menu(game)
             if spend:
                 select_hero(game, 1)
                 spent["levels"] = buy_hero_levels(game)
@@ -387,6 +434,23 @@ def dungeon_info(k):
     return _DUNGEONS[k - 1] if 0 < k <= len(_DUNGEONS) else {}
 
 
+_KINDS = None
+
+
+def equipment_kinds():
+    """Item index -> its kind, from the game's data."""
+    global _KINDS
+    if _KINDS is None:
+        here = os.path.dirname(os.path.abspath(__file__))
+        try:
+            with open(os.path.join(here, "..", "data", "catalogues", "equipment.json")) as f:
+                _KINDS = {e["index"]: e["kind"] for e in json.load(f)["equipment"]}
+        except (OSError, ValueError, KeyError, TypeError):
+            print("progress-run: the items' kinds not readable from data/catalogues/equipment.json", file=sys.stderr)
+            _KINDS = {}
+    return _KINDS
+
+
 def floors_of(k):
     return dungeon_info(k).get("floors")
 
@@ -422,6 +486,8 @@ def print_human(results, runs):
             bought = "lv+%d it+%d ar+%d" % (s["levels"], s["items"], s["artefacts"])
             if s["freeGold"]:
                 bought += " free+%d" % s["freeGold"]
+            if s.get("equipped"):
+                bought += " worn+%d" % s["equipped"]
             print("  %3d %7d %-8s %5s %6d %5d  %-18s %4d  %s" % (
                 r["run"], r["dungeon"], outcome, floor, a["gold"], sum(a["gems"]),
                 ",".join(str(m) for m in a["materials"]), sum(1 for x in a["artefacts"] if x), bought))
@@ -432,16 +498,16 @@ def print_human(results, runs):
         print()
     sums = [summary(r) for r in results]
     print("distinct dungeons of hero 1 cleared within %d runs" % runs)
-    print("  %-17s %5s %8s %7s %6s %6s %5s %5s %7s" % (
+    print("  %-22s %5s %8s %7s %6s %6s %5s %5s %7s" % (
         "mode", "seed", "cleared", "highest", "deaths", "level", "lv+", "it+", "gold"))
     for s in sums:
-        print("  %-17s %5d %8d %7d %6d %6s %5d %5d %7s%s" % (
+        print("  %-22s %5d %8d %7d %6d %6s %5d %5d %7s%s" % (
             s["mode"], s["seed"], s["distinctCleared"], s["highestCleared"], s["deaths"], s["finalLevel"],
             s["levelsBought"], s["itemUpgrades"] + s["artefactUpgrades"], s["finalGold"],
             "  (stopped early)" if s["error"] else ""))
     for mode in sorted({s["mode"] for s in sums}):
         got = [s["distinctCleared"] for s in sums if s["mode"] == mode]
-        print("  %-17s mean %.1f, min %d, max %d over %d seeds" % (
+        print("  %-22s mean %.1f, min %d, max %d over %d seeds" % (
             mode, sum(got) / len(got), min(got), max(got), len(got)))
 
 
@@ -469,6 +535,8 @@ def main():
                    help="which items to upgrade: those the hero wears (default), all of his, all in the bag")
     p.add_argument("--no-artefacts", action="store_true", help="leave artefacts unupgraded")
     p.add_argument("--collect", action="store_true", help="also claim the quests and take the daily chest")
+    p.add_argument("--equip", action="store_true",
+                   help="between runs wear the strongest item of each kind (free, so in both modes)")
     p.add_argument("--replay", action="store_true",
                    help="after a death, replay the newest finished dungeon whose artefact the hero lacks")
     p.add_argument("--jobs", type=int, default=3, help="games played at once (default 3)")
@@ -493,7 +561,8 @@ def main():
     jobs = [(seed, spend) for spend in modes for seed in seeds]
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         futures = [pool.submit(campaign, args.korvun, seed, args.runs, spend, args.items,
-                               not args.no_artefacts, args.collect, args.keep, args.replay) for seed, spend in jobs]
+                               not args.no_artefacts, args.collect, args.keep, args.replay, args.equip)
+                   for seed, spend in jobs]
         results = [f.result() for f in futures]
 
     if args.json:
