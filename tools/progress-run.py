@@ -33,8 +33,12 @@ class DriverError(Exception):
 class Game:
     """One headless game, one JSON line per command."""
 
+    game_data = None  # --game-data for every game, to try changed figures on a copy of the data
+
     def __init__(self, korvun, data_dir, seed, clock=None):
         cmd = [korvun, "--headless", "--data-dir", data_dir, "--seed", str(seed)]
+        if Game.game_data:
+            cmd += ["--game-data", Game.game_data]
         if clock:
             cmd += ["--clock", clock]
         self.log = open(os.path.join(data_dir, "stderr.log"), "ab")
@@ -416,6 +420,7 @@ def campaign(korvun, seed, runs, spend, policy, artefacts, take_free, keep_dir, 
     return result
 
 
+DATA_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
 _DUNGEONS = None
 
 
@@ -423,9 +428,8 @@ def dungeon_info(k):
     """Hero 1's dungeon k as the game's data describes it, {} when unknown."""
     global _DUNGEONS
     if _DUNGEONS is None:
-        here = os.path.dirname(os.path.abspath(__file__))
         try:
-            with open(os.path.join(here, "..", "data", "catalogues", "areas.json")) as f:
+            with open(os.path.join(DATA_DIR, "catalogues", "areas.json")) as f:
                 area = next(a for a in json.load(f)["areas"] if a.get("hero") == 1)
             _DUNGEONS = [d for d in area["dungeons"] if isinstance(d, dict)]
         except (OSError, ValueError, StopIteration, KeyError, TypeError):
@@ -441,9 +445,8 @@ def equipment_kinds():
     """Item index -> its kind, from the game's data."""
     global _KINDS
     if _KINDS is None:
-        here = os.path.dirname(os.path.abspath(__file__))
         try:
-            with open(os.path.join(here, "..", "data", "catalogues", "equipment.json")) as f:
+            with open(os.path.join(DATA_DIR, "catalogues", "equipment.json")) as f:
                 _KINDS = {e["index"]: e["kind"] for e in json.load(f)["equipment"]}
         except (OSError, ValueError, KeyError, TypeError):
             print("progress-run: the items' kinds not readable from data/catalogues/equipment.json", file=sys.stderr)
@@ -539,6 +542,7 @@ def main():
                    help="between runs wear the strongest item of each kind (free, so in both modes)")
     p.add_argument("--replay", action="store_true",
                    help="after a death, replay the newest finished dungeon whose artefact the hero lacks")
+    p.add_argument("--game-data", metavar="DIR", help="play with the game data in DIR (a changed copy of data/)")
     p.add_argument("--jobs", type=int, default=3, help="games played at once (default 3)")
     p.add_argument("--keep", action="store_true", help="keep each seed's data dir and print its path")
     p.add_argument("--json", action="store_true", help="print a machine-readable summary")
@@ -552,6 +556,11 @@ def main():
         p.error("--seeds %s: give a count or a list of whole numbers" % args.seeds)
     if not seeds or args.runs < 1 or args.jobs < 1:
         p.error("need at least one seed, one run and one job")
+    if args.game_data:
+        if not os.path.isdir(os.path.join(args.game_data, "catalogues")):
+            p.error("--game-data %s: no catalogues/ in it" % args.game_data)
+        global DATA_DIR
+        DATA_DIR = Game.game_data = os.path.abspath(args.game_data)
     modes = []
     if args.upgrade or not args.no_upgrade:
         modes.append(True)
