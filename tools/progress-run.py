@@ -372,7 +372,7 @@ def campaign(korvun, seed, runs, spend, policy, artefacts, take_free, keep_dir, 
     """Plays `runs` runs of hero 1 on a fresh data dir; a dict with one entry per run."""
     data_dir = tempfile.mkdtemp(prefix="korvun-progress-%d-%s-" % (seed, "up" if spend else "no"))
     result = {"seed": seed, "mode": ("upgrade" if spend else "no-upgrade") + ("+equip" if equip else "") +
-              ("+replay" if replay else ""),
+              ("+replay" if replay else "") + ("+collect" if take_free else ""),
               "runs": [], "error": None}
     game = None
     try:
@@ -501,16 +501,16 @@ def print_human(results, runs):
         print()
     sums = [summary(r) for r in results]
     print("distinct dungeons of hero 1 cleared within %d runs" % runs)
-    print("  %-22s %5s %8s %7s %6s %6s %5s %5s %7s" % (
+    print("  %-26s %5s %8s %7s %6s %6s %5s %5s %7s" % (
         "mode", "seed", "cleared", "highest", "deaths", "level", "lv+", "it+", "gold"))
     for s in sums:
-        print("  %-22s %5d %8d %7d %6d %6s %5d %5d %7s%s" % (
+        print("  %-26s %5d %8d %7d %6d %6s %5d %5d %7s%s" % (
             s["mode"], s["seed"], s["distinctCleared"], s["highestCleared"], s["deaths"], s["finalLevel"],
             s["levelsBought"], s["itemUpgrades"] + s["artefactUpgrades"], s["finalGold"],
             "  (stopped early)" if s["error"] else ""))
     for mode in sorted({s["mode"] for s in sums}):
         got = [s["distinctCleared"] for s in sums if s["mode"] == mode]
-        print("  %-22s mean %.1f, min %d, max %d over %d seeds" % (
+        print("  %-26s mean %.1f, min %d, max %d over %d seeds" % (
             mode, sum(got) / len(got), min(got), max(got), len(got)))
 
 
