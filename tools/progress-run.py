@@ -22,7 +22,7 @@ import tempfile
 SEEN_ALL_HINTS = "001" * 12
 # Windows over the menu that the back key closes. With any other (a fade, a dungeon on its way
 # out) the back key would reach the menu itself and quit the game.
-PANELS = {"inventory", "itemDetail", "artefactDetail", "newEquipmentFound", "characterInfo", "dailyReward",
+PANELS = {"inventory", "itemDetail", "artefactDetail", "newEquipmentFound", "dailyReward",
           "quests", "options", "selectDungeon"}
 
 
@@ -104,7 +104,8 @@ class Game:
 
 
 def windows(state):
-    return [w for w in state.get("windows", []) if w != "loading"]
+    # The hero panel (characterInfo) is part of the menu, listed whenever the menu shows it.
+    return [w for w in state.get("windows", []) if w not in ("loading", "characterInfo")]
 
 
 def to_menu(game, patience=120):
