@@ -24,10 +24,17 @@ int DailyReward::SecondsLeft() {
         // The last reward lies in the future: the clock went back. Wait four hours from now.
         eng::Log::Info("daily reward: last taken %s, after now %s; the wait restarts", last.ToIso8601().c_str(),
                        now.ToIso8601().c_str());
-        LoadSave::SaveLastTreasureGeneration(true);
+        StoreNow();
         return dailyRewardIntervalInSeconds;
     }
     return left <= 0 ? 0 : static_cast<int>(std::ceil(left));
+}
+
+void DailyReward::StoreNow() {
+    LoadSave::SaveLastTreasureGeneration(true);
+    eng::DateTime& last = Globals::playerStats.lastTreasureGeneration;
+    const int64_t ticks = last.Ticks();
+    last = eng::DateTime::FromTicks(ticks - ticks % eng::DateTime::kTicksPerSecond, last.Kind());
 }
 
 std::string DailyReward::CountDownText(int _seconds) {
@@ -39,6 +46,7 @@ std::string DailyReward::CountDownText(int _seconds) {
 
 void DailyReward::Evaluate() {
     if (picking_) return;  // the lock starts when the chest closes
+    SetEnabled(true);      // the main menu stops the per-frame work while it is away
     LockUnlock(SecondsLeft() > 0);
 }
 
@@ -60,6 +68,8 @@ void DailyReward::LockUnlock(bool _lock) {
     if (_lock) Update();
     if (chestButton) chestButton->SetInteractable(!_lock);
     if (ReadyWarning) ReadyWarning->SetActive(!_lock);
+    if (readyPanel) readyPanel->SetActive(!_lock);
+    if (lockedPanel) lockedPanel->SetActive(_lock);
     if (counterText) {
         counterText->gameObject()->SetActive(_lock);
         counterText->SetText(counterText_);
@@ -94,7 +104,7 @@ void DailyReward::PickReward() {
 }
 
 void DailyReward::FinishHidingChest() {
-    if (picking_) LoadSave::SaveLastTreasureGeneration(true);
+    if (picking_) StoreNow();
     picking_ = false;
     Evaluate();
     if (CharacterInfo::instance) CharacterInfo::instance->Refresh();

@@ -46,8 +46,13 @@ public:
     eng::Text* counterText = nullptr;
     eng::Button* chestButton = nullptr;
     eng::GameObject* ReadyWarning = nullptr;  // the badge while the reward is ready
+    eng::GameObject* readyPanel = nullptr;    // the panel's lines while the reward is ready
+    eng::GameObject* lockedPanel = nullptr;   // and while it is locked (holds the count-down)
 
 private:
+    // The record keeps the whole second the store keeps, so a restart changes no wait.
+    static void StoreNow();
+
     bool locked_ = false;
     bool picking_ = false;  // between taking the reward and closing the chest
     int lastSeconds_ = -1;

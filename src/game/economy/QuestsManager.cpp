@@ -1,6 +1,7 @@
 #include "game/economy/QuestsManager.h"
 
 #include "engine/gfx/Button.h"
+#include "engine/gfx/Image.h"
 #include "engine/gfx/Text.h"
 #include "engine/platform/DataReader.h"
 #include "engine/platform/Localisation.h"
@@ -14,6 +15,7 @@
 #include "game/persistence/LoadSave.h"
 #include "game/ui/CharacterInfo.h"
 #include "game/ui/MenuWindow.h"
+#include "game/ui/Palette.h"
 
 namespace korvun {
 
@@ -179,16 +181,28 @@ void QuestsManager::Refresh() {
     for (int i = 1; i <= kQuestCount; ++i) {
         const Row& row = rows[i - 1];
         const bool claimable = ClaimableQuest(i);
-        const int32_t* level = LevelCounter(i);
-        if (row.description) row.description->SetText(Description(i));
-        if (row.status) row.status->SetText(Status(i));
-        if (row.level) row.level->SetText(Helpers::NumberToString(*level) + " / " + Helpers::NumberToString(kLevelCount));
-        if (row.reward) {
-            row.reward->SetText(Helpers::NumberToString(Reward(i)));
-            row.reward->gameObject()->SetActive(claimable);
+        const bool done = Threshold(i) < 0;
+        const int32_t level = *LevelCounter(i);
+        if (row.description) {
+            row.description->SetText(Description(i));
+            row.description->SetColor(done ? palette::title : palette::lightText);
         }
-        if (row.claim) row.claim->gameObject()->SetActive(claimable);
+        if (row.status) row.status->SetText(Status(i));
+        for (int s = 0; s < kLevelCount; ++s)
+            // Pictures take no tint: an unclaimed level's star is faint.
+            if (row.stars[s]) row.stars[s]->SetColor(palette::white.WithAlpha(done || s < level ? 1.0f : 0.25f));
+        if (row.reward) row.reward->SetText(Helpers::NumberToString(Reward(i)));
+        if (row.claim) {
+            row.claim->gameObject()->SetActive(!done);
+            row.claim->SetInteractable(claimable);
+        }
+        if (row.done) row.done->SetActive(done);
     }
+    RefreshWarning();
+}
+
+void QuestsManager::RefreshWarning() {
+    if (menuWarning) menuWarning->SetActive(ExistsClaimableQuest());
 }
 
 }  // namespace korvun
