@@ -237,6 +237,8 @@ TEST(QuestCatalogue, BrokenQuestFilesAreNamedLineByLine) {
         {R"({"goldRewards":[1,2,3,4,5],"quests":{"monstersKilled":{"text":"t","levels":[1,2,3,4]}}})", "levels"},
         {R"({"goldRewards":[1,2,3,4,5],"quests":{"monstersKilled":{"text":"t","levels":[5,4,6,7,8]}}})", "grow"},
         {R"({"goldRewards":[1,2],"quests":{}})", "goldRewards"},
+        {R"({"goldRewards":[1,2,0,4,5],"quests":{}})", "goldRewards[2]"},
+        {R"({"goldRewards":[5,4,6,7,8],"quests":{}})", "shrink"},
         {R"({"goldRewards":[1,2,3,4,5],"quests":{"dragonsTamed":{"text":"t","levels":[1,2,3,4,5]}}})", "no such quest"},
     };
     for (const auto& c : cases) {

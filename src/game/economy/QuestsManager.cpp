@@ -62,7 +62,12 @@ bool QuestCatalogue::Read(const eng::DataReader& data) {
     root.OnlyKeys({"goldRewards", "quests"});
     const eng::DataNode rewards = root["goldRewards"];
     if (rewards.ExpectArray(true, kLevelCount))
-        for (const eng::DataNode& r : rewards.Elements()) goldRewards.push_back(r.Int(0, 0));
+        for (const eng::DataNode& r : rewards.Elements()) {
+            const int32_t gold = r.Int(0, 1);
+            // A higher level is harder to reach: it never pays less.
+            if (!goldRewards.empty() && gold < goldRewards.back()) r.Problem("rewards must not shrink from level to level");
+            goldRewards.push_back(gold);
+        }
     const eng::DataNode list = root["quests"];
     if (list.ExpectObject()) {
         for (int i = 0; i < kQuestCount; ++i) {
