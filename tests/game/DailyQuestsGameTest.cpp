@@ -83,10 +83,15 @@ TEST_F(DailyQuestsGameTest, TheDailyChestPaysOnceThenLocksForExactlyFourHours) {
     ASSERT_TRUE(DrivenGame::Has(s, "chest"));
     EXPECT_FALSE(s["dailyReward"]["badge"].get<bool>());
     EXPECT_TRUE(s["dailyReward"]["picking"].get<bool>());
-    // Gems, materials, gold, then the close: the time is stored only once the chest has closed.
+    // Gems, materials, gold, then the close: the time is stored once the gold is paid, and the
+    // lock starts when the chest has closed.
     for (int tap = 0; tap < 4 && DrivenGame::Has(s, "chest"); ++tap) {
-        EXPECT_EQ(s["playerStats"]["lastTreasureGeneration"], never);
+        if (tap < 3)
+            EXPECT_EQ(s["playerStats"]["lastTreasureGeneration"], never) << tap;
+        else
+            EXPECT_NE(s["playerStats"]["lastTreasureGeneration"], never);
         EXPECT_TRUE(s["dailyReward"]["picking"].get<bool>());
+        EXPECT_FALSE(s["dailyReward"]["locked"].get<bool>());
         s = Tap("chest.tap", 1.5);
     }
     s = State();

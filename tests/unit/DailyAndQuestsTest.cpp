@@ -89,6 +89,17 @@ TEST_F(DailyAndQuestsTest, TheDailyChestIsReadyAtOnceThenEveryFourHoursStoredOnl
     EXPECT_FALSE(daily->locked());
     daily->PickReward();  // ready again
     EXPECT_TRUE(daily->picking());
+
+    // Paid: stored at once, though the lock waits for the chest to close.
+    const eng::DateTime paid = eng::Clock::Now();
+    daily->RewardPaid();
+    EXPECT_EQ(ps.lastTreasureGeneration, paid);
+    EXPECT_FALSE(daily->locked());
+    eng::Clock::Advance(5);
+    daily->FinishHidingChest();
+    EXPECT_EQ(ps.lastTreasureGeneration, paid) << "stored again at the close";
+    EXPECT_TRUE(daily->locked());
+    EXPECT_EQ(daily->countDown(), "3:59:55");
 }
 
 TEST_F(DailyAndQuestsTest, AClockSetBackWaitsFourHoursFromNowAndALockedChestCannotBeTaken) {

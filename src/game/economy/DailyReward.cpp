@@ -96,6 +96,7 @@ void DailyReward::PickReward() {
         return;
     }
     picking_ = true;
+    paid_ = false;
     counterText_.clear();
     if (ReadyWarning) ReadyWarning->SetActive(false);
     if (counterText) counterText->gameObject()->SetActive(false);
@@ -103,9 +104,17 @@ void DailyReward::PickReward() {
     if (TreasureManager::instance) TreasureManager::instance->PickDailyRewardChest();
 }
 
+void DailyReward::RewardPaid() {
+    if (!picking_ || paid_) return;
+    StoreNow();
+    paid_ = true;
+}
+
 void DailyReward::FinishHidingChest() {
-    if (picking_) StoreNow();
+    // A chest closed without its last payment still counts as taken.
+    if (picking_ && !paid_) StoreNow();
     picking_ = false;
+    paid_ = false;
     Evaluate();
     if (CharacterInfo::instance) CharacterInfo::instance->Refresh();
 }

@@ -35,7 +35,10 @@ public:
     void LockUnlock(bool _lock);
     // Takes the reward: opens the daily chest. The time is stored only once the chest has paid.
     void PickReward();
-    // Called when the daily chest has been closed, after paying.
+    // The chest has paid its last reward: the time is stored now, so that quitting before the
+    // chest closes cannot take it twice.
+    void RewardPaid();
+    // Called when the daily chest has been closed: the lock starts.
     void FinishHidingChest();
     void Update() override;
     bool locked() const { return locked_; }
@@ -55,6 +58,7 @@ private:
 
     bool locked_ = false;
     bool picking_ = false;  // between taking the reward and closing the chest
+    bool paid_ = false;     // the open chest has paid and its time is stored
     int lastSeconds_ = -1;
     std::string counterText_;
 };
