@@ -153,6 +153,8 @@ bool QuestsManager::ClaimReward(int _index) {
     if (SoundManager::instance) SoundManager::instance->PlaySoundPickGold();
     LoadSave::SaveQuests(true);
     Refresh();
+    // The gold above the window counts up with the claim, not only once it closes.
+    if (CharacterInfo::instance) CharacterInfo::instance->Refresh();
     return true;
 }
 
