@@ -55,7 +55,8 @@ struct DailyQuestsGameTest : ::testing::Test {
     }
     // A tap on a greyed button, where a player's finger would land.
     json TapGreyed(const std::string& id, double settle = 1) {
-        for (const json& b : game->Do("buttons")["disabled"])
+        const json list = game->Do("buttons");
+        for (const json& b : list["disabled"])
             if (b["id"] == id) game->Do("tap-at " + std::to_string(b["x"].get<int>()) + " " + std::to_string(b["y"].get<int>()));
         game->Do("advance " + std::to_string(settle));
         return State();
