@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/gfx/Button.h"
+#include "engine/gfx/Image.h"
 #include "engine/gfx/Text.h"
 #include "engine/platform/DateTime.h"
 #include "engine/platform/Log.h"
@@ -70,6 +71,7 @@ void DailyReward::LockUnlock(bool _lock) {
     if (ReadyWarning) ReadyWarning->SetActive(!_lock);
     if (readyPanel) readyPanel->SetActive(!_lock);
     if (lockedPanel) lockedPanel->SetActive(_lock);
+    if (chestPicture) chestPicture->SetColor(eng::Color{1, 1, 1, _lock ? 0.55f : 1.0f});
     if (counterText) {
         counterText->gameObject()->SetActive(_lock);
         counterText->SetText(counterText_);

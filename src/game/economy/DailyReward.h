@@ -7,6 +7,7 @@
 namespace eng {
 class Button;
 class GameObject;
+class Image;
 class Text;
 }
 
@@ -51,6 +52,7 @@ public:
     eng::GameObject* ReadyWarning = nullptr;  // the badge while the reward is ready
     eng::GameObject* readyPanel = nullptr;    // the panel's lines while the reward is ready
     eng::GameObject* lockedPanel = nullptr;   // and while it is locked (holds the count-down)
+    eng::Image* chestPicture = nullptr;       // faint while locked
 
 private:
     // The record keeps the whole second the store keeps, so a restart changes no wait.

@@ -77,6 +77,7 @@ void BuildDailyPanel(GameObject* root, DailyReward* daily) {
     ui::Picture(panel, "Glow", {.centre = {180, 262}, .size = {170, 170}, .sprite = "ui:glow"});
     eng::Image* chest = ui::Picture(panel, "Chest", {.centre = {180, 262}, .size = {112, 112}, .sprite = "art:chest"});
     chest->preserveAspect = true;
+    daily->chestPicture = chest;
     ui::Label(panel, "About", {.centre = {180, 340}, .size = {250, 38}, .text = eng::Localisation::Get("UI_daily_about"),
                                .fontSize = 13, .color = palette::softText});
 
@@ -99,6 +100,8 @@ void BuildDailyPanel(GameObject* root, DailyReward* daily) {
     daily->chestButton->disabledReason = eng::Localisation::Get("UI_daily_not_ready");
     ui::FadeWithPanel(window);
     KeepOwnGreying(window, daily->chestButton);
+    // The chest keeps its faintness while locked.
+    if (window->fadeScaleScript) std::erase(window->fadeScaleScript->fadedImages, chest);
     daily->menuWindow = window;
 }
 
