@@ -403,7 +403,10 @@ json CharacterInfoJson() {
 json DailyRewardJson() {
     const DailyReward* d = DailyReward::instance;
     if (!d) return nullptr;
-    return {{"locked", d->locked()}, {"countDown", d->countDown()}, {"picking", d->picking()}};
+    return {{"locked", d->locked()},
+            {"countDown", d->countDown()},
+            {"picking", d->picking()},
+            {"badge", d->ReadyWarning && d->ReadyWarning->activeSelf()}};
 }
 
 }  // namespace
@@ -521,6 +524,8 @@ json Driver::State() {
             {"messages", messages},
             {"looks", LooksJson()},
             {"quests", QuestsJson()},
+            {"questsBadge", QuestsManager::instance && QuestsManager::instance->menuWarning &&
+                                QuestsManager::instance->menuWarning->activeSelf()},
             {"characterInfo", CharacterInfoJson()},
             {"dailyReward", DailyRewardJson()},
             {"render", render}};

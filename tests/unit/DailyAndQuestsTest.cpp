@@ -11,6 +11,12 @@
 #include "game/economy/QuestsManager.h"
 #include "game/scenes/GameData.h"
 #include "game/scenes/GameSession.h"
+#include "engine/gfx/Button.h"
+#include "engine/gfx/Image.h"
+#include "engine/gfx/Text.h"
+#include "engine/platform/Localisation.h"
+#include "engine/scene/GameObject.h"
+#include "game/ui/MainMenu.h"
 #include "TestSupport.h"
 
 namespace {
@@ -82,6 +88,17 @@ TEST_F(DailyAndQuestsTest, TheDailyChestIsReadyAtOnceThenEveryFourHoursStoredOnl
     EXPECT_FALSE(daily->locked());
     daily->PickReward();  // ready again
     EXPECT_TRUE(daily->picking());
+
+    // Paid: stored at once, though the lock waits for the chest to close.
+    const eng::DateTime paid = eng::Clock::Now();
+    daily->RewardPaid();
+    EXPECT_EQ(ps.lastTreasureGeneration, paid);
+    EXPECT_FALSE(daily->locked());
+    eng::Clock::Advance(5);
+    daily->FinishHidingChest();
+    EXPECT_EQ(ps.lastTreasureGeneration, paid) << "stored again at the close";
+    EXPECT_TRUE(daily->locked());
+    EXPECT_EQ(daily->countDown(), "3:59:55");
 }
 
 TEST_F(DailyAndQuestsTest, AClockSetBackWaitsFourHoursFromNowAndALockedChestCannotBeTaken) {
@@ -99,6 +116,74 @@ TEST_F(DailyAndQuestsTest, AClockSetBackWaitsFourHoursFromNowAndALockedChestCann
     daily->Evaluate();
     daily->PickReward();
     EXPECT_FALSE(daily->picking());
+}
+
+TEST_F(DailyAndQuestsTest, TheWaitIsKeptToTheStoredSecondAndRunsOnAfterADungeon) {
+    korvun::PlayerStats& ps = Globals::playerStats;
+    ps.lastTreasureGeneration = eng::DateTime::MinValue();
+    eng::Clock::Advance(0.75);  // paid in the middle of a second
+    daily->Evaluate();
+    daily->PickReward();
+    daily->FinishHidingChest();
+    // What a restart reads back is what counts now: the same whole second.
+    EXPECT_EQ(ps.lastTreasureGeneration.Ticks() % eng::DateTime::kTicksPerSecond, 0);
+    EXPECT_EQ(ps.lastTreasureGeneration, eng::DateTime::FromCivil(2025, 1, 1, 10, 0, 0, eng::DateTimeKind::Local));
+    EXPECT_TRUE(daily->locked());
+    ASSERT_NE(daily->ReadyWarning, nullptr);
+    EXPECT_FALSE(daily->ReadyWarning->activeSelf());
+
+    // The main menu stops the count-down while a dungeon is played and starts it again on return.
+    korvun::MainMenu* menu = korvun::MainMenu::instance;
+    ASSERT_NE(menu, nullptr);
+    menu->Hide();
+    eng::Clock::Set(eng::DateTime::FromCivil(2025, 1, 1, 14, 0, 0, eng::DateTimeKind::Local));
+    menu->Show();
+    EXPECT_FALSE(daily->locked());
+    ps.lastTreasureGeneration = eng::Clock::Now().AddSeconds(-14399.0);
+    menu->Hide();
+    menu->Show();
+    EXPECT_TRUE(daily->locked());
+    eng::Clock::Advance(1);
+    game->Step();
+    EXPECT_FALSE(daily->locked()) << "the per-frame work stayed off after the menu came back";
+    EXPECT_TRUE(daily->ReadyWarning->activeSelf());
+    EXPECT_TRUE(daily->chestButton->interactable);
+}
+
+TEST_F(DailyAndQuestsTest, ARowOffersItsClaimExactlyWhenReachedAndShowsDoneAfterTheFifth) {
+    korvun::PlayerStats& ps = Globals::playerStats;
+    const QuestsManager::Row& row = quests->rows[0];
+    ASSERT_NE(row.claim, nullptr);
+    ASSERT_NE(quests->menuWarning, nullptr);
+    const std::vector<int32_t>& levels = quests->catalogue.quests[0].levels;
+    ps.totalMonstersKilled = levels[0] - 1;
+    quests->Refresh();
+    EXPECT_TRUE(row.claim->gameObject()->activeSelf());
+    EXPECT_FALSE(row.claim->interactable);
+    EXPECT_FALSE(row.claim->disabledReason.empty());
+    EXPECT_FALSE(quests->menuWarning->activeSelf());
+    EXPECT_EQ(row.reward->text(), korvun::Helpers::NumberToString(quests->catalogue.goldRewards[0]));
+
+    ps.totalMonstersKilled = levels[0];
+    quests->Refresh();
+    EXPECT_TRUE(row.claim->interactable);
+    EXPECT_TRUE(quests->menuWarning->activeSelf());
+    EXPECT_FALSE(quests->rows[1].claim->interactable);
+
+    // A claim that leaves nothing waiting hides the badge at once.
+    ASSERT_TRUE(quests->ClaimReward(1));
+    EXPECT_FALSE(row.claim->interactable);
+    EXPECT_FALSE(quests->menuWarning->activeSelf());
+    EXPECT_EQ(row.stars[0]->color().a, 1.0f);
+    EXPECT_LT(row.stars[1]->color().a, 1.0f);
+
+    ps.totalMonstersKilled = levels[4];
+    for (int level = 1; level < QuestsManager::kLevelCount; ++level) ASSERT_TRUE(quests->ClaimReward(1)) << level;
+    EXPECT_FALSE(row.claim->gameObject()->activeSelf());
+    EXPECT_TRUE(row.done->activeSelf());
+    for (const eng::Image* star : row.stars) EXPECT_EQ(star->color().a, 1.0f);
+    EXPECT_EQ(row.description->text(), eng::Localisation::Get("UI_completed"));
+    EXPECT_EQ(row.status->text(), korvun::Helpers::NumberToString(levels[4]));
 }
 
 TEST_F(DailyAndQuestsTest, AQuestPaysLevelByLevelFromItsThresholdAndIsDoneAfterTheFifth) {
@@ -162,6 +247,8 @@ TEST(QuestCatalogue, BrokenQuestFilesAreNamedLineByLine) {
         {R"({"goldRewards":[1,2,3,4,5],"quests":{"monstersKilled":{"text":"t","levels":[1,2,3,4]}}})", "levels"},
         {R"({"goldRewards":[1,2,3,4,5],"quests":{"monstersKilled":{"text":"t","levels":[5,4,6,7,8]}}})", "grow"},
         {R"({"goldRewards":[1,2],"quests":{}})", "goldRewards"},
+        {R"({"goldRewards":[1,2,0,4,5],"quests":{}})", "goldRewards[2]"},
+        {R"({"goldRewards":[5,4,6,7,8],"quests":{}})", "shrink"},
         {R"({"goldRewards":[1,2,3,4,5],"quests":{"dragonsTamed":{"text":"t","levels":[1,2,3,4,5]}}})", "no such quest"},
     };
     for (const auto& c : cases) {

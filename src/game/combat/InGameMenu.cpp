@@ -74,6 +74,7 @@ void InGameMenu::Refresh() {
 }
 
 void InGameMenu::RefreshButtonsStatus() {
+    if (QuestsManager::instance) QuestsManager::instance->RefreshWarning();
     const ObjectLinks* links = ObjectLinks::instance;
     if (!links || !links->questsWarning) return;
     links->questsWarning->SetActive(QuestsManager::instance && QuestsManager::instance->ExistsClaimableQuest());

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/gfx/Button.h"
+#include "engine/gfx/Image.h"
 #include "engine/gfx/Text.h"
 #include "engine/platform/DateTime.h"
 #include "engine/platform/Log.h"
@@ -24,10 +25,17 @@ int DailyReward::SecondsLeft() {
         // The last reward lies in the future: the clock went back. Wait four hours from now.
         eng::Log::Info("daily reward: last taken %s, after now %s; the wait restarts", last.ToIso8601().c_str(),
                        now.ToIso8601().c_str());
-        LoadSave::SaveLastTreasureGeneration(true);
+        StoreNow();
         return dailyRewardIntervalInSeconds;
     }
     return left <= 0 ? 0 : static_cast<int>(std::ceil(left));
+}
+
+void DailyReward::StoreNow() {
+    LoadSave::SaveLastTreasureGeneration(true);
+    eng::DateTime& last = Globals::playerStats.lastTreasureGeneration;
+    const int64_t ticks = last.Ticks();
+    last = eng::DateTime::FromTicks(ticks - ticks % eng::DateTime::kTicksPerSecond, last.Kind());
 }
 
 std::string DailyReward::CountDownText(int _seconds) {
@@ -39,6 +47,7 @@ std::string DailyReward::CountDownText(int _seconds) {
 
 void DailyReward::Evaluate() {
     if (picking_) return;  // the lock starts when the chest closes
+    SetEnabled(true);      // the main menu stops the per-frame work while it is away
     LockUnlock(SecondsLeft() > 0);
 }
 
@@ -60,6 +69,9 @@ void DailyReward::LockUnlock(bool _lock) {
     if (_lock) Update();
     if (chestButton) chestButton->SetInteractable(!_lock);
     if (ReadyWarning) ReadyWarning->SetActive(!_lock);
+    if (readyPanel) readyPanel->SetActive(!_lock);
+    if (lockedPanel) lockedPanel->SetActive(_lock);
+    if (chestPicture) chestPicture->SetColor(eng::Color{1, 1, 1, _lock ? 0.55f : 1.0f});
     if (counterText) {
         counterText->gameObject()->SetActive(_lock);
         counterText->SetText(counterText_);
@@ -86,6 +98,7 @@ void DailyReward::PickReward() {
         return;
     }
     picking_ = true;
+    paid_ = false;
     counterText_.clear();
     if (ReadyWarning) ReadyWarning->SetActive(false);
     if (counterText) counterText->gameObject()->SetActive(false);
@@ -93,9 +106,17 @@ void DailyReward::PickReward() {
     if (TreasureManager::instance) TreasureManager::instance->PickDailyRewardChest();
 }
 
+void DailyReward::RewardPaid() {
+    if (!picking_ || paid_) return;
+    StoreNow();
+    paid_ = true;
+}
+
 void DailyReward::FinishHidingChest() {
-    if (picking_) LoadSave::SaveLastTreasureGeneration(true);
+    // A chest closed without its last payment still counts as taken.
+    if (picking_ && !paid_) StoreNow();
     picking_ = false;
+    paid_ = false;
     Evaluate();
     if (CharacterInfo::instance) CharacterInfo::instance->Refresh();
 }

@@ -7,6 +7,7 @@
 namespace eng {
 class Button;
 class GameObject;
+class Image;
 class Text;
 }
 
@@ -35,7 +36,10 @@ public:
     void LockUnlock(bool _lock);
     // Takes the reward: opens the daily chest. The time is stored only once the chest has paid.
     void PickReward();
-    // Called when the daily chest has been closed, after paying.
+    // The chest has paid its last reward: the time is stored now, so that quitting before the
+    // chest closes cannot take it twice.
+    void RewardPaid();
+    // Called when the daily chest has been closed: the lock starts.
     void FinishHidingChest();
     void Update() override;
     bool locked() const { return locked_; }
@@ -46,10 +50,17 @@ public:
     eng::Text* counterText = nullptr;
     eng::Button* chestButton = nullptr;
     eng::GameObject* ReadyWarning = nullptr;  // the badge while the reward is ready
+    eng::GameObject* readyPanel = nullptr;    // the panel's lines while the reward is ready
+    eng::GameObject* lockedPanel = nullptr;   // and while it is locked (holds the count-down)
+    eng::Image* chestPicture = nullptr;       // faint while locked
 
 private:
+    // The record keeps the whole second the store keeps, so a restart changes no wait.
+    static void StoreNow();
+
     bool locked_ = false;
     bool picking_ = false;  // between taking the reward and closing the chest
+    bool paid_ = false;     // the open chest has paid and its time is stored
     int lastSeconds_ = -1;
     std::string counterText_;
 };

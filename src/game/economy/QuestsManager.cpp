@@ -1,6 +1,7 @@
 #include "game/economy/QuestsManager.h"
 
 #include "engine/gfx/Button.h"
+#include "engine/gfx/Image.h"
 #include "engine/gfx/Text.h"
 #include "engine/platform/DataReader.h"
 #include "engine/platform/Localisation.h"
@@ -14,6 +15,7 @@
 #include "game/persistence/LoadSave.h"
 #include "game/ui/CharacterInfo.h"
 #include "game/ui/MenuWindow.h"
+#include "game/ui/Palette.h"
 
 namespace korvun {
 
@@ -60,7 +62,12 @@ bool QuestCatalogue::Read(const eng::DataReader& data) {
     root.OnlyKeys({"goldRewards", "quests"});
     const eng::DataNode rewards = root["goldRewards"];
     if (rewards.ExpectArray(true, kLevelCount))
-        for (const eng::DataNode& r : rewards.Elements()) goldRewards.push_back(r.Int(0, 0));
+        for (const eng::DataNode& r : rewards.Elements()) {
+            const int32_t gold = r.Int(0, 1);
+            // A higher level is harder to reach: it never pays less.
+            if (!goldRewards.empty() && gold < goldRewards.back()) r.Problem("rewards must not shrink from level to level");
+            goldRewards.push_back(gold);
+        }
     const eng::DataNode list = root["quests"];
     if (list.ExpectObject()) {
         for (int i = 0; i < kQuestCount; ++i) {
@@ -146,6 +153,8 @@ bool QuestsManager::ClaimReward(int _index) {
     if (SoundManager::instance) SoundManager::instance->PlaySoundPickGold();
     LoadSave::SaveQuests(true);
     Refresh();
+    // The gold above the window counts up with the claim, not only once it closes.
+    if (CharacterInfo::instance) CharacterInfo::instance->Refresh();
     return true;
 }
 
@@ -179,16 +188,28 @@ void QuestsManager::Refresh() {
     for (int i = 1; i <= kQuestCount; ++i) {
         const Row& row = rows[i - 1];
         const bool claimable = ClaimableQuest(i);
-        const int32_t* level = LevelCounter(i);
-        if (row.description) row.description->SetText(Description(i));
-        if (row.status) row.status->SetText(Status(i));
-        if (row.level) row.level->SetText(Helpers::NumberToString(*level) + " / " + Helpers::NumberToString(kLevelCount));
-        if (row.reward) {
-            row.reward->SetText(Helpers::NumberToString(Reward(i)));
-            row.reward->gameObject()->SetActive(claimable);
+        const bool done = Threshold(i) < 0;
+        const int32_t level = *LevelCounter(i);
+        if (row.description) {
+            row.description->SetText(Description(i));
+            row.description->SetColor(done ? palette::title : palette::lightText);
         }
-        if (row.claim) row.claim->gameObject()->SetActive(claimable);
+        if (row.status) row.status->SetText(Status(i));
+        for (int s = 0; s < kLevelCount; ++s)
+            // Pictures take no tint: an unclaimed level's star is faint.
+            if (row.stars[s]) row.stars[s]->SetColor(palette::white.WithAlpha(done || s < level ? 1.0f : 0.25f));
+        if (row.reward) row.reward->SetText(Helpers::NumberToString(Reward(i)));
+        if (row.claim) {
+            row.claim->gameObject()->SetActive(!done);
+            row.claim->SetInteractable(claimable);
+        }
+        if (row.done) row.done->SetActive(done);
     }
+    RefreshWarning();
+}
+
+void QuestsManager::RefreshWarning() {
+    if (menuWarning) menuWarning->SetActive(ExistsClaimableQuest());
 }
 
 }  // namespace korvun

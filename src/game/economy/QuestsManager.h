@@ -10,6 +10,8 @@
 namespace eng {
 class Button;
 class DataReader;
+class GameObject;
+class Image;
 class Text;
 }
 
@@ -64,21 +66,25 @@ public:
     void Show();
     // Closing refreshes the main menu's quest badge.
     void Hide();
-    // Redraws the nine rows.
+    // Redraws the nine rows and the main menu's badge.
     void Refresh();
+    // The main menu's badge shows exactly while a reward is waiting.
+    void RefreshWarning();
     bool shown() const;
 
     // One quest's row of the window.
     struct Row {
         eng::Text* description = nullptr;
         eng::Text* status = nullptr;
-        eng::Text* level = nullptr;
+        std::array<eng::Image*, kLevelCount> stars{};  // one per level, lit once claimed
         eng::Text* reward = nullptr;
         eng::Button* claim = nullptr;
+        eng::GameObject* done = nullptr;  // shown instead of the claim button once all levels are claimed
     };
     QuestCatalogue catalogue;
     MenuWindow* menuWindow = nullptr;
     std::array<Row, kQuestCount> rows;
+    eng::GameObject* menuWarning = nullptr;  // the badge on the main menu's quests button
 };
 
 }  // namespace korvun

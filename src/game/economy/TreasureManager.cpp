@@ -341,6 +341,8 @@ void TreasureManager::ClaimRewardGold() {
     ShowAmount(amount);
     ShowRewardName(eng::Localisation::Get("UI_gold_small"));
     if (RewardsManager::instance) RewardsManager::instance->RewardGold(amount);
+    // The gold is the daily chest's last payment: from now on the chest counts as taken.
+    if (dailyReward && DailyReward::instance) DailyReward::instance->RewardPaid();
 }
 
 void TreasureManager::ClaimRewardEquipment(Equipment* _equipment) {

@@ -37,7 +37,9 @@ GameData::GameData(const std::string& _dataDir) : dataDir(_dataDir) {
     CheckSound(spellsFile);
     const eng::DataReader artefactsFile = eng::DataReader::Open(dataDir, "catalogues/artefacts.json", report);
     artefacts.Read(artefactsFile, treasuresFile.parsed() ? &treasures : nullptr);
-    quests.Read(eng::DataReader::Open(dataDir, "catalogues/quests.json", report));
+    const eng::DataReader questsFile = eng::DataReader::Open(dataDir, "catalogues/quests.json", report);
+    quests.Read(questsFile);
+    CheckQuestTexts(questsFile);
     CheckArt({&treasuresFile, &spellsFile, &areasFile, &monstersFile, &equipmentFile, &artefactsFile});
 }
 
@@ -106,12 +108,29 @@ void GameData::CheckTexts() {
         std::map<std::string, std::string> texts;
         const eng::DataReader data = eng::DataReader::Open(dir, file, report);
         if (data.parsed()) eng::Localisation::ReadLanguage(data, name, texts);
+        if (name == "English") englishTexts_ = texts;
         english = english || name == "English";
     }
     if (!readable)
         report.Add(dir, "", "cannot be read");
     else if (!english)
         report.Add(dir, "", "no file has \"language\": \"English\", the language every missing text falls back to");
+}
+
+void GameData::CheckQuestTexts(const eng::DataReader& questsFile) {
+    // Without English texts that is reported already.
+    if (!questsFile.parsed() || englishTexts_.empty()) return;
+    const eng::DataNode list = questsFile.root()["quests"];
+    if (!list.isObject()) return;
+    for (const std::string& key : list.Keys()) {
+        const eng::DataNode text = list[key]["text"];
+        if (!text.isString()) continue;
+        const auto found = englishTexts_.find(text.String(""));
+        if (found == englishTexts_.end())
+            text.Problem("no English text \"" + text.String("") + "\"");
+        else if (found->second.find("%quest%") == std::string::npos)
+            text.Problem("the English text has no %quest% for the threshold");
+    }
 }
 
 void GameData::CheckSettingsAndCurves() {

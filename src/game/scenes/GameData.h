@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,8 @@ namespace korvun {
 // them where they are used). Besides each file's own format, the rules between files: area
 // tables name treasures and spells that exist, spells name sounds that exist, dungeons name bosses that exist, every dungeon has a kind
 // that may appear, the sound manager's clips and the playlists name effects and tracks that exist, every "art:"
-// picture named in the catalogues is in art.json and every entry of art.json has its file.
+// picture named in the catalogues is in art.json and every entry of art.json has its file, every
+// quest names an English text holding "%quest%".
 class GameData {
 public:
     explicit GameData(const std::string& dataDir);
@@ -47,9 +49,12 @@ public:
 
 private:
     void CheckTexts();
+    void CheckQuestTexts(const eng::DataReader& questsFile);
     void CheckSettingsAndCurves();
     void CheckSound(const eng::DataReader& spellsFile);
     void CheckArt(const std::vector<const eng::DataReader*>& namers);
+
+    std::map<std::string, std::string> englishTexts_;  // what every missing text falls back to
 };
 
 }  // namespace korvun
