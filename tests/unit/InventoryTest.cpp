@@ -340,6 +340,13 @@ TEST_F(InventoryTest, TheNewItemWindowNamesTheItemByItsTextAndWearsItOnRequest) 
     EXPECT_FALSE(found->messageText.empty());
     EXPECT_NE(found->messageText, other->id);
     EXPECT_FALSE(found->messageText.find('_') != std::string::npos) << "a text, not a key: " << found->messageText;
+    // The button wakes three quarters of a second later, so the tap that found the item does not wear it.
+    EXPECT_FALSE(found->equipInteractable);
+    found->Equip();
+    EXPECT_FALSE(em->IsEquipped(other));
+    for (int i = 0; i < 40; ++i) game->Step();
+    EXPECT_FALSE(found->equipInteractable);
+    for (int i = 0; i < 10; ++i) game->Step();
     ASSERT_TRUE(found->equipInteractable);
     found->Equip();
     EXPECT_TRUE(em->IsEquipped(other));

@@ -138,6 +138,7 @@ void InventoryManager::ShowInventory() {
 
 void InventoryManager::HideInventory() {
     isOpen = false;
+    lastSlotForSelection = nullptr;
     if (changed) changed();
 }
 
@@ -177,6 +178,7 @@ InventorySlot* InventoryManager::NextSlot() {
 
 void InventoryManager::ReorganizeScrollView(int32_t _rows, int32_t _categoryOffset) {
     contentHeight = static_cast<float>(_categoryOffset + 1) * 20.0f + 10.0f + rowHeight * static_cast<float>(_rows + 1);
+    ++layoutRevision;
 }
 
 void InventoryManager::ShowTreasures(bool _openWindow) {
@@ -199,6 +201,7 @@ void InventoryManager::ShowTreasures(bool _openWindow) {
         place(tm->gems, p.gems);
         place(tm->materials, p.materials);
     }
+    emptyTextKey = count == 0 ? "UI_bag_no_treasures" : "";
     ReorganizeScrollView(row, 1);
     if (_openWindow) isOpen = true;
 }
@@ -206,6 +209,7 @@ void InventoryManager::ShowTreasures(bool _openWindow) {
 void InventoryManager::ShowEquipment(bool _openWindow) {
     shownAgenda = ShownAgenda::equipment;
     titleKey = "UI_menu_bag";
+    emptyTextKey.clear();
     MakeSlots();
     ResetSlots();
     HideCategoryLabels();
@@ -240,6 +244,7 @@ void InventoryManager::ShowArtefacts(bool _openWindow, ArtefactSlot* _slotForSel
     lastSlotForSelection = _slotForSelection;
     shownAgenda = ShownAgenda::artefact;
     titleKey = "Artefacts";
+    emptyTextKey.clear();
     MakeSlots();
     ResetSlots();
     HideCategoryLabels();

@@ -25,6 +25,7 @@
 #include "game/economy/DailyReward.h"
 #include "game/economy/Equipment.h"
 #include "game/economy/LocalQuestManager.h"
+#include "game/economy/NewEquipmentFound.h"
 #include "game/economy/RewardsManager.h"
 #include "game/economy/Treasure.h"
 #include "game/persistence/LoadSave.h"
@@ -191,6 +192,9 @@ void TreasureManager::HideEquipmentBanner() {
 }
 
 void TreasureManager::TapOpenedChest() {
+    // The found item's window is read first, even before its dimming layer has come up.
+    if (ObjectLinks::instance && ObjectLinks::instance->newEquipmentFound && ObjectLinks::instance->newEquipmentFound->shown)
+        return;
     if (rewardImage && !rewardImage->gameObject()->activeSelf()) rewardImage->gameObject()->SetActive(true);
     switch (chestTapped) {
         case -1: {
@@ -209,6 +213,9 @@ void TreasureManager::TapOpenedChest() {
                 }
                 if (equipmentRewardEffect) equipmentRewardEffect->Go(true);
                 ClaimRewardEquipment(EquipmentInChest);
+                // The window over the chest names the item and offers to wear it at once.
+                if (ObjectLinks::instance && ObjectLinks::instance->newEquipmentFound)
+                    ObjectLinks::instance->newEquipmentFound->Show(EquipmentInChest, true);
             }
             RaiseContent();
             ShowChestTapEffect();
