@@ -349,6 +349,13 @@ json ItemDetailJson() {
             {"equipped", EquipmentManager::instance && EquipmentManager::instance->IsEquipped(d->equipment)}};
 }
 
+// The window announcing a found item: the item, its text, whether Equip takes a tap; null when closed.
+json NewEquipmentFoundJson() {
+    const NewEquipmentFound* f = ObjectLinks::instance ? ObjectLinks::instance->newEquipmentFound : nullptr;
+    if (!f || !f->shown || !f->equipment) return nullptr;
+    return {{"index", f->equipment->index}, {"text", f->messageText}, {"canEquip", f->equipInteractable}};
+}
+
 // The selected hero's four artefact slots and the armed artefact.
 json ArtefactsJson() {
     json slots = json::array();
@@ -518,6 +525,7 @@ json Driver::State() {
             {"artefacts", ArtefactsJson()},
             {"inventory", InventoryJson()},
             {"itemDetail", ItemDetailJson()},
+            {"newEquipmentFound", NewEquipmentFoundJson()},
             {"catalogues",
              {{"equipment", EquipmentManager::instance ? EquipmentManager::instance->equipment.size() : 0},
               {"artefacts", EquipmentManager::instance ? EquipmentManager::instance->artefacts.size() : 0},

@@ -30,7 +30,7 @@ struct ScrollViewTest : ::testing::Test {
         area->SetPosition(eng::CanvasToWorld({180, 200}));
         area->SetSize({200, 200});
         area->clipChildren = true;
-        area->AddComponent<eng::Image>();  // presses between the rows still drag
+        area->AddComponent<eng::Image>()->raycastTarget = true;  // presses between the rows still drag
         content = area->AddChild("Content");
         content->SetSize({200, 0});
         for (int n = 0; n < 6; ++n) {
@@ -71,8 +71,9 @@ TEST_F(ScrollViewTest, TheFingerMovesTheContentWithinItsEndsAndADragTapsNothing)
     struct Case {
         float from, to, offset;
     };
-    // Up by 120 shows 120 further down; down by 50 goes back 50; far past either end stops there.
-    for (const Case c : {Case{250, 130, 120}, {150, 200, 70}, {280, -900, 400}, {120, 900, 0}}) {
+    // Up by 120 shows 120 further down (pressed between two rows); down by 50 goes back 50; far
+    // past either end stops there.
+    for (const Case c : {Case{200, 80, 120}, {150, 200, 70}, {280, -900, 400}, {120, 900, 0}}) {
         SCOPED_TRACE(c.to);
         Drag(c.from, c.to, 5);
         EXPECT_FLOAT_EQ(view->offset(), c.offset);
@@ -147,7 +148,7 @@ TEST(HorizontalScrollViewTest, ARowScrollsSidewaysAndBringsALaterEntryIntoView) 
     area->SetPosition(eng::CanvasToWorld({180, 320}));
     area->SetSize({200, 60});
     area->clipChildren = true;
-    area->AddComponent<eng::Image>();
+    area->AddComponent<eng::Image>()->raycastTarget = true;
     GameObject* content = area->AddChild("Content");
     std::vector<GameObject*> entries;
     for (int n = 0; n < 5; ++n) {

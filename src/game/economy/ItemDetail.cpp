@@ -206,6 +206,10 @@ void ItemDetail::UpgradeEquipment() {
     rm->RewardEquipment(equipment);
     CountUpgrade();
     PlayUpgradeEffect(upgradeEffect);
+    // The new level and cost show at once; the buttons wait for the effect.
+    Refresh();
+    RefreshEquipStatus();
+    closeInteractable = upgradeInteractable = equipInteractable = false;
     // Artefact strength includes the weapon's bonus.
     if (equipment->weaponAddonToArtefact > 0 && EquipmentManager::instance)
         for (Artefact* a : EquipmentManager::instance->artefacts)

@@ -1,4 +1,5 @@
 // The bag window and the item and artefact detail windows over the main menu.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,10 @@ constexpr float kGridTop = 112;  // canvas y of the grid's top edge
 constexpr float kGridHeight = 486;
 // Rows drawn closer than the grid's own spacing, so the starting kit fits without scrolling.
 constexpr float kRowScale = 0.8f;
+// The grid's positions, scaled, put the first row's centre 48 below the top and 16 more under
+// each label: lifted this much, the artefact tab's first row, which has no label, shows whole.
+constexpr float kSlotLift = 8;
+constexpr float kLabelLift = 58;
 constexpr float kListEntry = 64;  // an entry of the detail's row of same-kind items
 constexpr float kListGap = 10;
 
@@ -82,6 +87,7 @@ struct BagViews : eng::Component {
     eng::Text *artefactName = nullptr, *artefactLevel = nullptr, *artefactDescription = nullptr,
               *artefactRequired = nullptr, *artefactSlotsCaption = nullptr;
     eng::Button *artefactUpgrade = nullptr, *artefactEquipButton = nullptr;
+    float requiredX = 0;  // the artefact's requirement line, beside its picture
     std::vector<eng::Button*> artefactEquip;
     MenuWindow* found = nullptr;
     eng::Image* foundPicture = nullptr;
@@ -101,10 +107,13 @@ void Show(GameObject* o, bool on) {
     if (o && o->activeSelf() != on) o->SetActive(on);
 }
 
-// A button that cannot be taken now is drawn greyed, and says why when it has a reason.
-void SetUsable(eng::Button* b, bool on, const std::string& reason = {}) {
-    if (b->interactable != on) b->SetInteractable(on);
+// A button that cannot be taken now is drawn greyed, its picture drained of colour (the window's
+// fade sets only alpha), and says why when it has a reason.
+void SetUsable(eng::Button* b, bool on, const std::string& reason = {}, eng::Color label = palette::white) {
+    b->interactable = on;
     b->disabledReason = on ? std::string() : reason;
+    if (b->targetGraphic) b->targetGraphic->SetColor(on ? palette::white : palette::disabledButton);
+    if (eng::Text* t = ui::ButtonLabel(b)) t->SetColor(on ? label : palette::disabledText);
 }
 
 void SetPicture(eng::Image* image, const eng::Sprite* sprite) {
@@ -167,7 +176,7 @@ void RedrawInventory(BagViews& v) {
         if (!on) continue;
         v.labels[i]->SetText(eng::Localisation::Get(inv->categoryLabels[i].key));
         // Grid positions run down from the grid's top edge; local ones up from its centre.
-        v.labels[i]->gameObject()->SetLocalPosition({-60, kGridHeight * 0.5f + 66 + kRowScale * inv->categoryLabels[i].position.y, 0});
+        v.labels[i]->gameObject()->SetLocalPosition({-60, kGridHeight * 0.5f + kLabelLift + kRowScale * inv->categoryLabels[i].position.y, 0});
     }
     const auto shown = inv->VisibleSlots();
     while (v.slots.size() < shown.size()) v.slots.push_back(MakeSlot(v.gridContent, v.slots.size()));
@@ -176,7 +185,7 @@ void RedrawInventory(BagViews& v) {
         const InventorySlot* slot = i < shown.size() ? shown[i] : nullptr;
         Show(s.button->gameObject(), slot != nullptr);
         if (!slot) continue;
-        s.button->gameObject()->SetLocalPosition({slot->position.x, kGridHeight * 0.5f + 16 + kRowScale * slot->position.y, 0});
+        s.button->gameObject()->SetLocalPosition({slot->position.x, kGridHeight * 0.5f + kSlotLift + kRowScale * slot->position.y, 0});
         s.button->interactable = slot->interactable;
         const eng::Sprite* sprite = nullptr;
         if (slot->equipment) sprite = &slot->equipment->EquipmentSprite;
@@ -202,12 +211,16 @@ void RedrawInventory(BagViews& v) {
 
 void RedrawList(BagViews& v, ItemDetail& d) {
     size_t shown = 0;
+    // A short row stands in the middle; a long one starts at the left edge and scrolls.
+    const float width = v.list->gameObject()->size().x;
+    const float first = -width * 0.5f + std::max(0.0f, (width - d.contentWidth) * 0.5f) + kListEntry * 0.5f;
     for (size_t i = 0; i < v.listEntries.size(); ++i) {
         ListView& e = v.listEntries[i];
         const EquipmentMenuSlot* slot = i < d.EquipmentMenuSlots.size() ? &d.EquipmentMenuSlots[i] : nullptr;
         const bool on = slot && slot->visible && slot->equipment;
         Show(e.button->gameObject(), on);
         if (!on) continue;
+        e.button->gameObject()->SetLocalPosition({first + static_cast<float>(shown) * (kListEntry + kListGap), 0, 0});
         ++shown;
         e.button->interactable = slot->interactable;
         SetPicture(e.picture, &slot->equipment->EquipmentSprite);
@@ -216,7 +229,6 @@ void RedrawList(BagViews& v, ItemDetail& d) {
         Show(e.selected->gameObject(), slot->equipment == d.equipment);
     }
     v.list->SetContentHeight(d.contentWidth);
-    Show(v.list->gameObject(), shown > 1);  // a lone item has nothing to choose between
 }
 
 void RedrawDetail(BagViews& v) {
@@ -247,7 +259,7 @@ void RedrawDetail(BagViews& v) {
         v.itemMaterial->SetText(d->materialText);
         // Short of material the button says so; during an upgrade it only waits.
         SetUsable(v.upgrade, d->upgradeInteractable,
-                  d->upgrading() ? std::string() : eng::Localisation::Get("UI_upgrade_needs_material"));
+                  d->upgrading() ? std::string() : eng::Localisation::Get("UI_upgrade_needs_material"), palette::goldButtonText);
         SetUsable(v.equip, d->equipInteractable);
         ui::ButtonLabel(v.equip)->SetText(d->equippedText);
         if (v.item->closeButton) v.item->closeButton->interactable = d->closeInteractable;
@@ -260,8 +272,12 @@ void RedrawDetail(BagViews& v) {
         v.artefactDescription->SetText(d->artefactDescription);
         v.artefactRequired->SetText(d->maxxed ? eng::Localisation::Get("UI_maxxed") : d->artefactRequiredGold);
         SetPicture(v.artefactMaterialPicture, d->maxxed ? nullptr : SpriteOf(d->materialForArtefact));
+        // Without the picture beside it the line stands in the middle.
+        const eng::Vec3 at = v.artefactRequired->gameObject()->localPosition();
+        v.artefactRequired->gameObject()->SetLocalPosition({v.requiredX + (d->maxxed ? -20.0f : 0.0f), at.y, at.z});
         SetUsable(v.artefactUpgrade, d->artefactUpgradeInteractable,
-                  d->upgrading() || d->maxxed ? std::string() : eng::Localisation::Get("UI_upgrade_needs_material"));
+                  d->upgrading() || d->maxxed ? std::string() : eng::Localisation::Get("UI_upgrade_needs_material"),
+                  palette::goldButtonText);
         ui::ButtonLabel(v.artefactEquipButton)->SetText(d->artefactEquipText);
         SetUsable(v.artefactEquipButton, d->artefactEquipInteractable && !d->upgrading());
         // Choosing for one slot offers that slot only, through the button above.
@@ -272,8 +288,7 @@ void RedrawDetail(BagViews& v) {
             Show(b->gameObject(), !choosing);
             const bool here = InventoryManager::ArtefactInSlot(static_cast<int32_t>(n + 1)) == d->artefact;
             b->targetGraphic->SetSprite({here ? "ui:button_gold" : "ui:button_blue"});
-            ui::ButtonLabel(b)->SetColor(here ? palette::goldButtonText : palette::white);
-            SetUsable(b, !d->upgrading());
+            SetUsable(b, !d->upgrading(), {}, here ? palette::goldButtonText : palette::white);
         }
         if (v.artefact->closeButton) v.artefact->closeButton->interactable = d->closeInteractable;
     }
@@ -330,7 +345,8 @@ void BuildInventoryWindow(GameObject* root, BagViews* v) {
     GameObject* grid = ui::Node(panel, "Grid", {.centre = {180, kGridTop + kGridHeight * 0.5f}, .size = {340, kGridHeight}});
     grid->clipChildren = true;
     // Presses between the slots drag the grid too.
-    ui::Fill(grid, "DragArea", {.centre = {180, kGridTop + kGridHeight * 0.5f}, .size = {340, kGridHeight}, .color = palette::clear});
+    ui::Fill(grid, "DragArea", {.centre = {180, kGridTop + kGridHeight * 0.5f}, .size = {340, kGridHeight}, .color = palette::clear})
+        ->raycastTarget = true;
     v->gridContent = ui::Node(grid, "Content", {.centre = {180, kGridTop + kGridHeight * 0.5f}, .size = {340, kGridHeight}});
     v->scroll = grid->AddComponent<eng::ScrollView>();
     v->scroll->id = "inventory.grid";
@@ -362,14 +378,15 @@ void BuildItemWindow(GameObject* root, BagViews* v, ItemDetail* detail) {
     v->itemClass = Line(panel, "Class", 246);
     v->itemPower = Line(panel, "Power", 272);
     v->itemBonus = Line(panel, "Bonus", 298);
-    v->itemMaterial = Line(panel, "Material", 328);
-    v->itemMaterialPicture = ui::Picture(panel, "MaterialPicture", {.centre = {68, 328}, .size = {26, 26}});
+    // The material's picture just before the line that names its count.
+    v->itemMaterial = ui::Label(panel, "Material", {.centre = {200, 328}, .size = {240, 26}, .fontSize = 16, .color = palette::lightText});
+    v->itemMaterialPicture = ui::Picture(panel, "MaterialPicture", {.centre = {110, 328}, .size = {26, 26}});
     v->itemMaterialPicture->preserveAspect = true;
 
     // The hero's other items of that kind, to look at and wear.
     GameObject* row = ui::Node(panel, "List", {.centre = {180, 394}, .size = {280, kListEntry}});
     row->clipChildren = true;
-    ui::Fill(row, "DragArea", {.centre = {180, 394}, .size = {280, kListEntry}, .color = palette::clear});
+    ui::Fill(row, "DragArea", {.centre = {180, 394}, .size = {280, kListEntry}, .color = palette::clear})->raycastTarget = true;
     GameObject* content = ui::Node(row, "Content", {.centre = {180, 394}, .size = {280, kListEntry}});
     v->list = row->AddComponent<eng::ScrollView>();
     v->list->id = "item.list";
@@ -414,8 +431,9 @@ void BuildArtefactWindow(GameObject* root, BagViews* v, ItemDetail* detail) {
     v->artefactName = ui::Label(panel, "Name", {.centre = {180, 184}, .size = {280, 28}, .fontSize = 20, .color = palette::title, .bold = true});
     v->artefactLevel = Line(panel, "Level", 214);
     v->artefactDescription = ui::Label(panel, "Description", {.centre = {180, 262}, .size = {280, 64}, .fontSize = 14, .color = palette::softText});
-    v->artefactRequired = Line(panel, "Required", 310);
-    v->artefactMaterialPicture = ui::Picture(panel, "MaterialPicture", {.centre = {68, 310}, .size = {26, 26}});
+    v->artefactRequired = ui::Label(panel, "Required", {.centre = {200, 310}, .size = {240, 26}, .fontSize = 16, .color = palette::lightText});
+    v->requiredX = v->artefactRequired->gameObject()->localPosition().x;
+    v->artefactMaterialPicture = ui::Picture(panel, "MaterialPicture", {.centre = {110, 310}, .size = {26, 26}});
     v->artefactMaterialPicture->preserveAspect = true;
     v->artefactUpgrade = ui::MakeButton(panel, "artefact.upgrade", {.centre = {110, 358}, .size = {120, 44}, .text = eng::Localisation::Get("UI_upgrade"), .fontSize = 16},
                                         [] { if (ItemDetail::instance) ItemDetail::instance->UpgradeArtefact(); });
