@@ -9,6 +9,7 @@
 #include "engine/gfx/Text.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DateTime.h"
+#include "engine/platform/Localisation.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Session.h"
 #include "game/anim/FadeScaleMove.h"
@@ -117,6 +118,9 @@ TEST_F(ChestTest, AnUnownedDungeonEquipmentIsPaidFirstThenGemsMaterialsGoldAndTh
     ASSERT_TRUE(found->shown);
     EXPECT_EQ(found->equipment, &weapon);
     EXPECT_EQ(found->messageText, korvun::NewEquipmentFound::NameOf(&weapon));
+    // The banner under it names the item too, not a missing "_low" key.
+    ASSERT_NE(tm->equipmentRewardText, nullptr);
+    EXPECT_EQ(tm->equipmentRewardText->text(), eng::Localisation::Get("UI_new") + " " + korvun::NewEquipmentFound::NameOf(&weapon));
     TapWhenReady();
     EXPECT_EQ(tm->chestTapped, 0);
     EXPECT_EQ(Sum(ps.gems), gems);

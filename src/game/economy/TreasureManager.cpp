@@ -203,7 +203,9 @@ void TreasureManager::TapOpenedChest() {
                 if (equipmentRewardText) {
                     std::string text = eng::Localisation::Get("UI_new");
                     text += ' ';
-                    text += eng::Localisation::Get(EquipmentInChest->description + "_low");
+                    // The short name when the texts have one; else the item's own name, never a key.
+                    const std::string low = EquipmentInChest->description + "_low";
+                    text += eng::Localisation::Has(low) ? eng::Localisation::Get(low) : NewEquipmentFound::NameOf(EquipmentInChest);
                     equipmentRewardText->SetText(text);
                 }
                 const std::string flag = NewEquipmentKey(*EquipmentInChest, Globals::playerStats.selectedChar);

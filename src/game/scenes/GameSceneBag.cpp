@@ -16,6 +16,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/combat/Artefact.h"
 #include "game/economy/Equipment.h"
+#include "game/economy/EquipmentManager.h"
 #include "game/economy/InventoryManager.h"
 #include "game/economy/ItemDetail.h"
 #include "game/economy/NewEquipmentFound.h"
@@ -303,7 +304,10 @@ void RedrawFound(BagViews& v, const NewEquipmentFound& f) {
     }
     if (f.equipment) v.foundPicture->SetSprite(f.equipment->EquipmentSprite);
     v.foundText->SetText(f.messageText);
-    SetUsable(v.foundEquip, f.equipInteractable);
+    // An item that went straight into an empty slot says it is worn.
+    const bool worn = f.equipment && EquipmentManager::instance && EquipmentManager::instance->IsEquipped(f.equipment);
+    ui::ButtonLabel(v.foundEquip)->SetText(eng::Localisation::Get(worn ? "UI_equipped" : "UI_equip"));
+    SetUsable(v.foundEquip, f.equipInteractable, {}, palette::white);
 }
 
 // A golden burst over an upgraded picture; the detail waits for it to end.
@@ -392,6 +396,7 @@ void BuildItemWindow(GameObject* root, BagViews* v, ItemDetail* detail) {
     v->list->id = "item.list";
     v->list->horizontal = true;
     v->list->SetContent(content);
+    detail->listSlotWidth = kListEntry;  // the row's width follows the entries drawn
     const std::string equippedWord = eng::Localisation::Get("UI_equipped");
     for (size_t i = 0; i < detail->EquipmentMenuSlots.size(); ++i) {
         const float x = 40 + kListEntry * 0.5f + static_cast<float>(i) * (kListEntry + kListGap);
