@@ -446,3 +446,29 @@ TEST_F(InventoryTest, AnArtefactSlotAsksForAChoiceAndTheChosenArtefactGoesThere)
 }
 
 }  // namespace
+
+namespace {
+
+// A display outside the grid, as the hero panel's equipment slots: it opens the same detail,
+// and closing redraws it where it stands.
+TEST_F(InventoryTest, ASlotOutsideTheGridOpensTheDetailAndIsRedrawnInPlaceOnClosing) {
+    Equipment* sword = Item(17);
+    Material(sword) = korvun::Calculations::EquipUpgradeRequiredMaterial(sword, 1);
+    InventorySlot display;
+    display.position = {12, 34};
+    display.Refresh(ShownAgenda::equipment, nullptr, sword, nullptr, 0, 0, 0, -1, nullptr);
+    EXPECT_EQ(display.amountText, "Lv 1");
+    display.ShowItemDetail();
+    ASSERT_TRUE(detail->itemDetailShown);
+    EXPECT_EQ(detail->equipment, sword);
+    detail->UpgradeEquipment();
+    for (int i = 0; i < 300 && detail->upgrading(); ++i) game->Step();
+    detail->HideItemDetail();
+    EXPECT_FALSE(detail->itemDetailShown);
+    EXPECT_EQ(display.amountText, "Lv 2");
+    EXPECT_TRUE(display.equipped);
+    EXPECT_FLOAT_EQ(display.position.x, 12);
+    EXPECT_FLOAT_EQ(display.position.y, 34);
+}
+
+}  // namespace
