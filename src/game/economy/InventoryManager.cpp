@@ -10,6 +10,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/combat/Artefact.h"
 #include "game/combat/ArtefactsManager.h"
+#include "game/combat/InGameMenu.h"
 #include "game/core/Globals.h"
 #include "game/economy/EquipmentManager.h"
 #include "game/economy/ItemDetail.h"
@@ -137,6 +138,8 @@ void InventoryManager::ShowInventory() {
 }
 
 void InventoryManager::HideInventory() {
+    // Upgrades count towards the quests: their badge may have come on.
+    if (InGameMenu::instance) InGameMenu::instance->RefreshButtonsStatus();
     isOpen = false;
     lastSlotForSelection = nullptr;
     if (changed) changed();
