@@ -335,6 +335,7 @@ void ItemDetail::HideItemDetail() {
     Notify notify{this};
     if (!closeInteractable || (!itemDetailShown && !artefactDetailShown)) return;
     if (upgradeEffect) upgradeEffect->StopPS();
+    if (artefactUpgradeEffect) artefactUpgradeEffect->StopPS();
     // The opening slot shows its content anew (a level may have changed), where it stands.
     if (slot)
         slot->Refresh(slot->contains, slot->treasure, slot->equipment, slot->artefact, slot->amount, slot->row, 0, -1,
