@@ -145,7 +145,7 @@ SlotView MakeSlot(GameObject* content, size_t i) {
     s.lock = ui::Picture(b, "Locked", {.centre = {180, kGridTop + 38}, .size = {30, 30}, .sprite = "art:lock",
                                        .tint = palette::white.WithAlpha(0.55f)});
     s.lock->preserveAspect = true;
-    s.name = ui::Label(b, "Name", {.centre = {180, kGridTop + 9}, .size = {84, 14}, .fontSize = 11, .color = palette::softText});
+    s.name = ui::Label(b, "Name", {.centre = {180, kGridTop + 64}, .size = {84, 16}, .fontSize = 12, .color = palette::lightText});
     s.amount = ui::Label(b, "Amount", {.centre = {180, kGridTop + 64}, .size = {84, 16}, .fontSize = 13, .color = palette::lightText,
                                        .bold = true});
     s.badge = ui::Fill(b, "Badge", {.centre = {216, kGridTop + 12}, .size = {12, 12}, .color = palette::hpText});
@@ -196,7 +196,10 @@ void RedrawInventory(BagViews& v) {
         Show(s.lock->gameObject(), slot->notAvailable);
         s.name->SetText(slot->name);
         Show(s.name->gameObject(), !slot->name.empty());
+        // A named treasure keeps its count in the top corner, an item its level at the bottom.
         s.amount->SetText(slot->amountText);
+        s.amount->halign = slot->name.empty() ? eng::HAlign::Center : eng::HAlign::Right;
+        s.amount->gameObject()->SetLocalPosition(slot->name.empty() ? eng::Vec3{0, -24, 0} : eng::Vec3{-6, 22, 0});
         Show(s.frame->gameObject(), slot->equipped);
         Show(s.badge->gameObject(), slot->warning);
     }
