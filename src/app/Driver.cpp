@@ -340,9 +340,14 @@ json ItemDetailJson() {
         return {{"artefact", d->artefact->index}, {"name", d->artefactName}, {"level", d->artefact->level()},
                 {"material", d->materialForArtefact ? json(d->materialForArtefact->index) : json(nullptr)},
                 {"required", d->requiredMaterialArtefact}, {"held", d->storageMaterialArtefact}, {"maxed", d->maxxed},
-                {"canUpgrade", d->artefactUpgradeInteractable}, {"equipped", EquipmentManager::instance && EquipmentManager::instance->IsArtefactEquipped(d->artefact)}};
+                {"canUpgrade", d->artefactUpgradeInteractable}, {"upgrading", d->upgrading()}, {"equipped", EquipmentManager::instance && EquipmentManager::instance->IsArtefactEquipped(d->artefact)}};
     if (!d->equipment) return nullptr;
-    return {{"index", d->equipment->index}, {"name", d->equipName}, {"level", d->equipment->level()},
+    // The hero's items of that kind, as `item.list.N` shows them.
+    json list = json::array();
+    for (const EquipmentMenuSlot& e : d->EquipmentMenuSlots)
+        if (e.visible && e.equipment) list.push_back({{"index", e.equipment->index}, {"equipped", e.equippedMark}});
+    return {{"index", d->equipment->index}, {"name", d->equipName}, {"level", d->equipment->level()}, {"list", list},
+            {"upgrading", d->upgrading()},
             {"class", d->equipment->Class}, {"power", EquipmentManager::EquipmentPower(d->equipment)},
             {"material", d->equipment->material ? json(d->equipment->material->index) : json(nullptr)},
             {"required", d->requiredMaterial}, {"held", d->heldMaterial}, {"canUpgrade", d->upgradeInteractable},

@@ -108,7 +108,9 @@ TEST_F(BagGameTest, TheBagShowsTheStartingKitAndTheSwordUpgradesExactlyAtItsCost
     const int material = state["itemDetail"]["material"];
     ASSERT_EQ(state["itemDetail"]["held"], required);
     ASSERT_TRUE(Offered("item.upgrade"));
+    ASSERT_EQ(state["itemDetail"]["list"], json::parse(R"([{"index":17,"equipped":true}])"));
     state = Tap("item.upgrade");
+    EXPECT_FALSE(state["itemDetail"]["upgrading"].get<bool>());  // a second on, the burst is over
     EXPECT_EQ(state["itemDetail"]["level"], 2);
     EXPECT_EQ(state["itemDetail"]["held"], 0);
     EXPECT_EQ(state["playerStats"]["materials"][static_cast<size_t>(material - 1)], 0);
