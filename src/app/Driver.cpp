@@ -9,9 +9,12 @@
 #include "app/PlayStrategy.h"
 #include "engine/gfx/Button.h"
 #include "engine/gfx/Text.h"
+#include "engine/input/ScrollView.h"
 #include "engine/input/TouchTarget.h"
 #include "engine/platform/DateTime.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/platform/Localisation.h"
+#include "engine/scene/Session.h"
 #include "engine/time/Time.h"
 #include "game/combat/Artefact.h"
 #include "game/combat/ArtefactCatalogue.h"
@@ -93,6 +96,35 @@ std::string TargetText(const eng::TouchTarget* t) {
 }
 
 bool IsActive(const eng::GameObject* o) { return o && o->activeInHierarchy(); }
+
+// The scrolling view a target lies in, or none.
+const eng::ScrollView* ScrollViewOf(const eng::TouchTarget* t) {
+    for (const eng::GameObject* o = t->gameObject()->parent(); o; o = o->parent())
+        if (auto* v = o->GetComponent<eng::ScrollView>(); v && v->isActiveAndEnabled()) return v;
+    return nullptr;
+}
+
+// The shown scrolling view with that id, or none.
+eng::ScrollView* FindScrollView(const eng::Session& s, const std::string& id) {
+    eng::ScrollView* found = nullptr;
+    s.VisitDrawOrder([&](eng::GameObject* o, const eng::Rect*, float) {
+        if (found) return;
+        if (auto* v = o->GetComponent<eng::ScrollView>(); v && v->isActiveAndEnabled() && v->id == id) found = v;
+    });
+    return found;
+}
+
+// The active target with that id inside a shown scrolling view (visible there or not), and its view.
+std::pair<eng::TouchTarget*, eng::ScrollView*> FindScrolledTarget(const eng::Session& s, const std::string& id) {
+    std::pair<eng::TouchTarget*, eng::ScrollView*> found{nullptr, nullptr};
+    s.VisitDrawOrder([&](eng::GameObject* o, const eng::Rect*, float) {
+        if (found.first) return;
+        auto* t = o->GetComponent<eng::TouchTarget>();
+        if (!t || t->id != id || !t->isActiveAndEnabled()) return;
+        if (const eng::ScrollView* v = ScrollViewOf(t)) found = {t, const_cast<eng::ScrollView*>(v)};
+    });
+    return found;
+}
 
 const Intro* IntroOf(eng::Session& s) {
     const eng::Scene* loading = s.GetScene(0);
@@ -291,7 +323,13 @@ json InventoryJson() {
         if (s->artefact) e["index"] = s->artefact->index, e["level"] = s->artefact->level();
         slots.push_back(std::move(e));
     }
-    return {{"tab", inv->lastShown}, {"shown", kinds[static_cast<int>(inv->shownAgenda)]}, {"slots", slots}};
+    json out = {{"tab", inv->lastShown}, {"shown", kinds[static_cast<int>(inv->shownAgenda)]}, {"slots", slots},
+                {"tabsInteractable", inv->tabsInteractable},
+                {"emptyText", inv->emptyTextKey.empty() ? json(nullptr) : json(eng::Localisation::Get(inv->emptyTextKey))}};
+    if (eng::Session* s = eng::Session::current())
+        if (const eng::ScrollView* v = FindScrollView(*s, "inventory.grid"))
+            out["scroll"] = {{"offset", v->offset()}, {"max", v->maxOffset()}};
+    return out;
 }
 
 // The open item or artefact detail.
@@ -302,13 +340,25 @@ json ItemDetailJson() {
         return {{"artefact", d->artefact->index}, {"name", d->artefactName}, {"level", d->artefact->level()},
                 {"material", d->materialForArtefact ? json(d->materialForArtefact->index) : json(nullptr)},
                 {"required", d->requiredMaterialArtefact}, {"held", d->storageMaterialArtefact}, {"maxed", d->maxxed},
-                {"canUpgrade", d->artefactUpgradeInteractable}, {"equipped", EquipmentManager::instance && EquipmentManager::instance->IsArtefactEquipped(d->artefact)}};
+                {"canUpgrade", d->artefactUpgradeInteractable}, {"upgrading", d->upgrading()}, {"equipped", EquipmentManager::instance && EquipmentManager::instance->IsArtefactEquipped(d->artefact)}};
     if (!d->equipment) return nullptr;
-    return {{"index", d->equipment->index}, {"name", d->equipName}, {"level", d->equipment->level()},
+    // The hero's items of that kind, as `item.list.N` shows them.
+    json list = json::array();
+    for (const EquipmentMenuSlot& e : d->EquipmentMenuSlots)
+        if (e.visible && e.equipment) list.push_back({{"index", e.equipment->index}, {"equipped", e.equippedMark}});
+    return {{"index", d->equipment->index}, {"name", d->equipName}, {"level", d->equipment->level()}, {"list", list},
+            {"upgrading", d->upgrading()},
             {"class", d->equipment->Class}, {"power", EquipmentManager::EquipmentPower(d->equipment)},
             {"material", d->equipment->material ? json(d->equipment->material->index) : json(nullptr)},
             {"required", d->requiredMaterial}, {"held", d->heldMaterial}, {"canUpgrade", d->upgradeInteractable},
             {"equipped", EquipmentManager::instance && EquipmentManager::instance->IsEquipped(d->equipment)}};
+}
+
+// The window announcing a found item: the item, its text, whether Equip takes a tap; null when closed.
+json NewEquipmentFoundJson() {
+    const NewEquipmentFound* f = ObjectLinks::instance ? ObjectLinks::instance->newEquipmentFound : nullptr;
+    if (!f || !f->shown || !f->equipment) return nullptr;
+    return {{"index", f->equipment->index}, {"text", f->messageText}, {"canEquip", f->equipInteractable}};
 }
 
 // The selected hero's four artefact slots and the armed artefact.
@@ -513,6 +563,7 @@ json Driver::State() {
             {"artefacts", ArtefactsJson()},
             {"inventory", InventoryJson()},
             {"itemDetail", ItemDetailJson()},
+            {"newEquipmentFound", NewEquipmentFoundJson()},
             {"catalogues",
              {{"equipment", EquipmentManager::instance ? EquipmentManager::instance->equipment.size() : 0},
               {"artefacts", EquipmentManager::instance ? EquipmentManager::instance->artefacts.size() : 0},
@@ -536,6 +587,8 @@ json Driver::Buttons() {
     json disabled = json::array();  // shown greyed, with the reason a tap on them gives
     for (const auto& [t, c, takesTap] : app_.session().TouchTargets()) {
         if (!takesTap || t->id.empty()) continue;
+        // In a scrolling view only what shows whole: `tap` scrolls the rest into view first.
+        if (const eng::ScrollView* v = ScrollViewOf(t); v && !v->FullyVisible(t->gameObject()->CanvasRect())) continue;
         json entry = {{"id", t->id}, {"text", TargetText(t)}, {"x", std::lround(c.x)}, {"y", std::lround(c.y)}};
         if (t->interactable) {
             list.push_back(std::move(entry));
@@ -597,7 +650,36 @@ json Driver::Run(const std::string& line) {
         json b = Buttons();
         for (const auto& e : b["buttons"])
             if (e["id"] == id) return Tap(e["x"].get<float>(), e["y"].get<float>());
+        // Further down a scrolling list: brought into view as a finger would, then tapped.
+        if (auto [t, view] = FindScrolledTarget(s, id); t) {
+            view->ScrollIntoView(t->gameObject()->CanvasRect());
+            app_.StepFrames(1);
+            b = Buttons();
+            for (const auto& e : b["buttons"])
+                if (e["id"] == id) return Tap(e["x"].get<float>(), e["y"].get<float>());
+        }
         return Error("no target " + id + " would take a tap now");
+    }
+    if (cmd == "scroll") {
+        // A drag through the normal input path: DY > 0 shows what lies further down (or on).
+        std::string id;
+        float dy = 0;
+        if (!(in >> id >> dy)) return Error("usage: scroll ID DY");
+        eng::ScrollView* view = FindScrollView(s, id);
+        if (!view) return Error("no scrolling view " + id + " is shown");
+        const eng::Vec2 at = view->gameObject()->CanvasRect().Center();
+        const eng::Vec2 step = view->horizontal ? eng::Vec2{1, 0} : eng::Vec2{0, 1};
+        // Past the few units a tap may wander first, so a short scroll is a drag too.
+        const float lead = dy >= 0 ? 10.0f : -10.0f;
+        s.input().QueuePointer({eng::PointerEvent::Kind::Down, at});
+        s.input().QueuePointer({eng::PointerEvent::Kind::Move, at - step * lead});
+        s.input().QueuePointer({eng::PointerEvent::Kind::Move, at - step * dy});
+        app_.StepFrames(1);
+        // Held still before the release: no flick.
+        app_.StepFrames(4);
+        s.input().QueuePointer({eng::PointerEvent::Kind::Up, at - step * dy});
+        app_.StepFrames(1);
+        return {{"ok", true}, {"offset", view->offset()}, {"max", view->maxOffset()}};
     }
     if (cmd == "tap-tile") {
         int r = -1, c = -1;

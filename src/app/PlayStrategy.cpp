@@ -59,7 +59,7 @@ json View(const json& state) {
 }  // namespace
 
 bool PlayStrategy::NeedsButtons(const json& state) {
-    for (const char* w : {"gameOver", "tutorial", "story", "chest"})
+    for (const char* w : {"gameOver", "tutorial", "story", "chest", "newEquipmentFound"})
         if (InWindows(state, w)) return true;
     return false;
 }
@@ -140,6 +140,11 @@ PlayStrategy::Move PlayStrategy::Next(const json& state, const json& buttons) {
         }
         ++storyWaits_;
         return wait("the story takes no tap", 0.5, 120);
+    }
+    if (InWindows(state, "newEquipmentFound")) {
+        // A found item shows over the chest; the player reads it and goes on (an empty slot wore it already).
+        if (HasButton(buttons, "newEquipmentFound.close")) return tap("newEquipmentFound.close", 0.7);
+        return wait("the new item's window takes no tap", 0.1, 30);
     }
     if (InWindows(state, "chest")) {
         // The chest pays out tap by tap and leaves the dungeon by itself.

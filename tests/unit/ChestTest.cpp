@@ -9,16 +9,19 @@
 #include "engine/gfx/Text.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DateTime.h"
+#include "engine/platform/Localisation.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Session.h"
 #include "game/anim/FadeScaleMove.h"
 #include "game/combat/InGameMenu.h"
 #include "game/core/Globals.h"
+#include "game/core/ObjectLinks.h"
 #include "game/dungeon/Area.h"
 #include "game/dungeon/AreaManager.h"
 #include "game/dungeon/Location.h"
 #include "game/economy/DailyReward.h"
 #include "game/economy/Equipment.h"
+#include "game/economy/NewEquipmentFound.h"
 #include "game/economy/Treasure.h"
 #include "game/economy/TreasureCatalogue.h"
 #include "game/economy/TreasureManager.h"
@@ -110,6 +113,19 @@ TEST_F(ChestTest, AnUnownedDungeonEquipmentIsPaidFirstThenGemsMaterialsGoldAndTh
     EXPECT_EQ(ps.equippedWeapon[0], 3);  // the empty slot takes it
     EXPECT_EQ(LoadSave::GetInt("NewWeaponFound1", 0), 1);
     EXPECT_EQ(Sum(ps.gems), gems);
+    // The found item's window comes over the chest, which waits under it.
+    korvun::NewEquipmentFound* found = korvun::ObjectLinks::instance->newEquipmentFound;
+    ASSERT_TRUE(found->shown);
+    EXPECT_EQ(found->equipment, &weapon);
+    EXPECT_EQ(found->messageText, korvun::NewEquipmentFound::NameOf(&weapon));
+    // The banner under it names the item too, not a missing "_low" key.
+    ASSERT_NE(tm->equipmentRewardText, nullptr);
+    EXPECT_EQ(tm->equipmentRewardText->text(), eng::Localisation::Get("UI_new") + " " + korvun::NewEquipmentFound::NameOf(&weapon));
+    TapWhenReady();
+    EXPECT_EQ(tm->chestTapped, 0);
+    EXPECT_EQ(Sum(ps.gems), gems);
+    found->Hide();
+    Run(0.6f);  // the window fades out
     TapWhenReady();  // gems: a first time pays 6 to 17
     EXPECT_GE(Sum(ps.gems) - gems, 6);
     EXPECT_LE(Sum(ps.gems) - gems, 17);

@@ -6,7 +6,9 @@
 
 #include "engine/platform/Localisation.h"
 #include "game/combat/Artefact.h"
+#include "game/combat/ArtefactSlot.h"
 #include "game/combat/ArtefactsManager.h"
+#include "game/combat/Player.h"
 #include "game/core/Calculations.h"
 #include "game/core/Globals.h"
 #include "game/economy/ArtefactEquipping.h"
@@ -340,6 +342,13 @@ TEST_F(InventoryTest, TheNewItemWindowNamesTheItemByItsTextAndWearsItOnRequest) 
     EXPECT_FALSE(found->messageText.empty());
     EXPECT_NE(found->messageText, other->id);
     EXPECT_FALSE(found->messageText.find('_') != std::string::npos) << "a text, not a key: " << found->messageText;
+    // The button wakes three quarters of a second later, so the tap that found the item does not wear it.
+    EXPECT_FALSE(found->equipInteractable);
+    found->Equip();
+    EXPECT_FALSE(em->IsEquipped(other));
+    for (int i = 0; i < 40; ++i) game->Step();
+    EXPECT_FALSE(found->equipInteractable);
+    for (int i = 0; i < 10; ++i) game->Step();
     ASSERT_TRUE(found->equipInteractable);
     found->Equip();
     EXPECT_TRUE(em->IsEquipped(other));
@@ -347,6 +356,119 @@ TEST_F(InventoryTest, TheNewItemWindowNamesTheItemByItsTextAndWearsItOnRequest) 
     found->Equip();  // a second tap changes nothing
     found->Hide();
     EXPECT_FALSE(found->shown);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InventoryTest, AnUpgradeHoldsTheButtonsUntilItsEffectEndsAndClosingRedrawsTheSlot) {
+    Equipment* sword = Item(17);
+    const int cost = korvun::Calculations::EquipUpgradeRequiredMaterial(sword, 1);
+    const int next = korvun::Calculations::EquipUpgradeRequiredMaterial(sword, 2);
+    Material(sword) = cost + next;
+    Open(sword);
+    InventorySlot* slot = SlotOf(sword);
+    detail->UpgradeEquipment();
+    ASSERT_EQ(sword->level(), 2);
+    EXPECT_TRUE(detail->upgrading());
+    EXPECT_FALSE(detail->closeInteractable || detail->upgradeInteractable || detail->equipInteractable);
+    EXPECT_NE(detail->equipLevelText.find('2'), std::string::npos);  // the new level shows at once
+    detail->UpgradeEquipment();  // held taps pay nothing
+    EXPECT_EQ(sword->level(), 2);
+    detail->HideItemDetail();  // and cannot close it yet
+    EXPECT_TRUE(detail->itemDetailShown);
+    for (int i = 0; i < 27; ++i) game->Step();
+    EXPECT_FALSE(detail->closeInteractable);
+    for (int i = 0; i < 6; ++i) game->Step();
+    EXPECT_TRUE(detail->closeInteractable);  // half a second on
+    EXPECT_TRUE(detail->upgrading());         // the burst still plays
+    EXPECT_FALSE(detail->upgradeInteractable);
+    int frames = 0;
+    while (detail->upgrading() && frames < 300) {
+        game->Step();
+        ++frames;
+    }
+    EXPECT_FALSE(detail->upgrading());
+    EXPECT_TRUE(detail->upgradeInteractable);  // the next level is paid for already
+    EXPECT_EQ(slot->amountText, "Lv 1");
+    detail->HideItemDetail();
+    EXPECT_FALSE(detail->itemDetailShown);
+    EXPECT_EQ(slot->amountText, "Lv 2");
+    EXPECT_TRUE(slot->equipped);
+}
+
+TEST_F(InventoryTest, AnArtefactSlotAsksForAChoiceAndTheChosenArtefactGoesThere) {
+    auto& p = Globals::playerStats;
+    for (auto* s : {&p.equippedArtefact1, &p.equippedArtefact2, &p.equippedArtefact3, &p.equippedArtefact4}) s->assign(4, 0);
+    p.artefacts.at(2) = 1;
+    Artefact* a = em->artefacts.at(2);
+    ASSERT_TRUE(korvun::Player::instance && korvun::Player::instance->artefactSlots.size() >= 2);
+    korvun::ArtefactSlot* asking = korvun::Player::instance->artefactSlots[1];
+    ASSERT_EQ(asking->index, 2);
+
+    struct Case {
+        const char* text;  // the detail button's text key
+        bool interactable;
+    };
+    // Chosen once it goes into slot 2; asked again, the detail says it is there already.
+    for (const Case c : {Case{"UI_equip", true}, {"UI_equipped", false}}) {
+        SCOPED_TRACE(c.text);
+        asking->SelectArtefact();
+        EXPECT_TRUE(inv->isOpen);
+        EXPECT_EQ(inv->shownAgenda, ShownAgenda::artefact);
+        EXPECT_FALSE(inv->tabsInteractable);  // the choice is for artefacts only
+        EXPECT_EQ(inv->slots[2].artefactSlotForSelection, asking);
+        inv->slots[2].ShowItemDetail();
+        ASSERT_TRUE(detail->artefactDetailShown);
+        EXPECT_EQ(detail->artefactEquipText, eng::Localisation::Get(c.text));
+        EXPECT_EQ(detail->artefactEquipInteractable, c.interactable);
+        if (c.interactable) {
+            detail->ArtefactEquipButton();
+            EXPECT_EQ(InventoryManager::ArtefactInSlot(2), a);
+            EXPECT_FALSE(detail->artefactDetailShown);
+            EXPECT_FALSE(inv->isOpen);  // the choice made, the bag closes too
+        } else {
+            detail->HideItemDetail();
+            inv->HideInventory();
+        }
+    }
+    // From the bag's own tab nothing asks: the button only closes the detail.
+    inv->ShowInventory();
+    inv->ShowInventoryAgenda(2);
+    EXPECT_TRUE(inv->tabsInteractable);
+    inv->slots[2].ShowItemDetail();
+    EXPECT_EQ(detail->artefactEquipText, eng::Localisation::Get("UI_ok"));
+    detail->ArtefactEquipButton();
+    EXPECT_FALSE(detail->artefactDetailShown);
+    EXPECT_TRUE(inv->isOpen);
+    EXPECT_EQ(InventoryManager::ArtefactInSlot(2), a);
+}
+
+}  // namespace
+
+namespace {
+
+// A display outside the grid, as the hero panel's equipment slots: it opens the same detail,
+// and closing redraws it where it stands.
+TEST_F(InventoryTest, ASlotOutsideTheGridOpensTheDetailAndIsRedrawnInPlaceOnClosing) {
+    Equipment* sword = Item(17);
+    Material(sword) = korvun::Calculations::EquipUpgradeRequiredMaterial(sword, 1);
+    InventorySlot display;
+    display.position = {12, 34};
+    display.Refresh(ShownAgenda::equipment, nullptr, sword, nullptr, 0, 0, 0, -1, nullptr);
+    EXPECT_EQ(display.amountText, "Lv 1");
+    display.ShowItemDetail();
+    ASSERT_TRUE(detail->itemDetailShown);
+    EXPECT_EQ(detail->equipment, sword);
+    detail->UpgradeEquipment();
+    for (int i = 0; i < 300 && detail->upgrading(); ++i) game->Step();
+    detail->HideItemDetail();
+    EXPECT_FALSE(detail->itemDetailShown);
+    EXPECT_EQ(display.amountText, "Lv 2");
+    EXPECT_TRUE(display.equipped);
+    EXPECT_FLOAT_EQ(display.position.x, 12);
+    EXPECT_FLOAT_EQ(display.position.y, 34);
 }
 
 }  // namespace

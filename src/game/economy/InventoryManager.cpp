@@ -10,6 +10,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/combat/Artefact.h"
 #include "game/combat/ArtefactsManager.h"
+#include "game/combat/InGameMenu.h"
 #include "game/core/Globals.h"
 #include "game/economy/EquipmentManager.h"
 #include "game/economy/ItemDetail.h"
@@ -137,7 +138,10 @@ void InventoryManager::ShowInventory() {
 }
 
 void InventoryManager::HideInventory() {
+    // Upgrades count towards the quests: their badge may have come on.
+    if (InGameMenu::instance) InGameMenu::instance->RefreshButtonsStatus();
     isOpen = false;
+    lastSlotForSelection = nullptr;
     if (changed) changed();
 }
 
@@ -177,6 +181,7 @@ InventorySlot* InventoryManager::NextSlot() {
 
 void InventoryManager::ReorganizeScrollView(int32_t _rows, int32_t _categoryOffset) {
     contentHeight = static_cast<float>(_categoryOffset + 1) * 20.0f + 10.0f + rowHeight * static_cast<float>(_rows + 1);
+    ++layoutRevision;
 }
 
 void InventoryManager::ShowTreasures(bool _openWindow) {
@@ -199,6 +204,7 @@ void InventoryManager::ShowTreasures(bool _openWindow) {
         place(tm->gems, p.gems);
         place(tm->materials, p.materials);
     }
+    emptyTextKey = count == 0 ? "UI_bag_no_treasures" : "";
     ReorganizeScrollView(row, 1);
     if (_openWindow) isOpen = true;
 }
@@ -206,6 +212,7 @@ void InventoryManager::ShowTreasures(bool _openWindow) {
 void InventoryManager::ShowEquipment(bool _openWindow) {
     shownAgenda = ShownAgenda::equipment;
     titleKey = "UI_menu_bag";
+    emptyTextKey.clear();
     MakeSlots();
     ResetSlots();
     HideCategoryLabels();
@@ -240,6 +247,7 @@ void InventoryManager::ShowArtefacts(bool _openWindow, ArtefactSlot* _slotForSel
     lastSlotForSelection = _slotForSelection;
     shownAgenda = ShownAgenda::artefact;
     titleKey = "Artefacts";
+    emptyTextKey.clear();
     MakeSlots();
     ResetSlots();
     HideCategoryLabels();

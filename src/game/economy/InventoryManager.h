@@ -91,6 +91,10 @@ public:
     std::vector<InventorySlot> slots;
     std::vector<CategoryLabel> categoryLabels;
     float contentHeight = 0;
+    // Grows with every refill of the grid: the view then takes the new height and scrolls to the top.
+    uint32_t layoutRevision = 0;
+    // The text shown over an empty grid (a new player owns no treasures), or empty.
+    std::string emptyTextKey;
     ArtefactSlot* lastSlotForSelection = nullptr;
 
 private:

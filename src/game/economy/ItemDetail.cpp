@@ -4,8 +4,11 @@
 
 #include "engine/platform/Localisation.h"
 #include "engine/platform/Log.h"
+#include "engine/scene/GameObject.h"
+#include "game/anim/ParticleController.h"
 #include "game/audio/SoundManager.h"
 #include "game/combat/Artefact.h"
+#include "game/combat/ArtefactSlot.h"
 #include "game/combat/ArtefactsManager.h"
 #include "game/combat/Player.h"
 #include "game/core/Calculations.h"
@@ -17,6 +20,7 @@
 #include "game/economy/RewardsManager.h"
 #include "game/economy/Treasure.h"
 #include "game/persistence/LoadSave.h"
+#include "game/ui/CharacterInfo.h"
 
 namespace korvun {
 
@@ -79,6 +83,11 @@ struct Notify {
 void CountUpgrade() {
     ++Globals::playerStats.totalUpgradesPerformed;
     LoadSave::SaveStatistics(true);
+}
+
+// The upgrade's burst over the picture, with its sound.
+void PlayUpgradeEffect(ParticleController* _effect) {
+    if (_effect) _effect->PlayPS(_effect->gameObject()->position());
     if (SoundManager::instance) SoundManager::instance->PlaySoundUpgrade();
 }
 
@@ -186,7 +195,7 @@ void ItemDetail::RefreshEquipStatus() {
 void ItemDetail::UpgradeEquipment() {
     Notify notify{this};
     // The button may be stale (a tap after the materials went elsewhere): check again.
-    if (!equipment || !itemDetailShown || !equipment->CanBeUpgraded(false)) return;
+    if (upgrading_ || !equipment || !itemDetailShown || !equipment->CanBeUpgraded(false)) return;
     RewardsManager* rm = RewardsManager::instance;
     if (!rm || !equipment->material) {
         eng::Log::Error("item detail: no rewards manager or no material for %s; nothing upgraded", equipment->id.c_str());
@@ -196,19 +205,41 @@ void ItemDetail::UpgradeEquipment() {
     rm->RewardMaterials(const_cast<Treasure*>(equipment->material), -requiredMaterial);
     rm->RewardEquipment(equipment);
     CountUpgrade();
-    closeInteractable = true;
+    PlayUpgradeEffect(upgradeEffect);
+    // The new level and cost show at once; the buttons wait for the effect.
     Refresh();
     RefreshEquipStatus();
+    closeInteractable = upgradeInteractable = equipInteractable = false;
     // Artefact strength includes the weapon's bonus.
     if (equipment->weaponAddonToArtefact > 0 && EquipmentManager::instance)
         for (Artefact* a : EquipmentManager::instance->artefacts)
             if (a) a->Refresh();
+    upgrading_ = true;
+    StartSequence(UpgradeSequence(upgradeEffect, false));
+}
+
+eng::Sequence ItemDetail::UpgradeSequence(ParticleController* _effect, bool _artefact) {
+    co_await eng::Wait(0.5f);
+    closeInteractable = true;
+    if (changed) changed();
+    co_await eng::Until([_effect] { return !_effect || !_effect->isPlaying(); });
+    upgrading_ = false;
+    if (_artefact) {
+        RefreshArtefactDetail(artefact);
+        RefreshArtefactEquipStatus();
+        if (CharacterInfo::instance) CharacterInfo::instance->Refresh();
+    } else {
+        Refresh();
+        RefreshEquipStatus();
+    }
+    if (changed) changed();
 }
 
 void ItemDetail::Equip() {
     Notify notify{this};
-    if (!equipment || !EquipmentManager::instance) return;
+    if (upgrading_ || !equipment || !EquipmentManager::instance) return;
     EquipmentManager::instance->EquipEquipment(equipment, itemUpgradeAnim);
+    if (SoundManager::instance) SoundManager::instance->PlaySoundEquip();
     RefreshEquipStatus();
 }
 
@@ -246,7 +277,7 @@ void ItemDetail::RefreshArtefactEquipStatus() {
 
 void ItemDetail::UpgradeArtefact() {
     Notify notify{this};
-    if (!artefact || !artefactDetailShown || !ArtefactsManager::CanArtefactBeUpgraded(artefact)) return;
+    if (upgrading_ || !artefact || !artefactDetailShown || !ArtefactsManager::CanArtefactBeUpgraded(artefact)) return;
     RewardsManager* rm = RewardsManager::instance;
     PlayerStats& ps = Globals::playerStats;
     const size_t at = static_cast<size_t>(artefact->index - 1);
@@ -260,9 +291,11 @@ void ItemDetail::UpgradeArtefact() {
                              false);
     artefact->Refresh();
     CountUpgrade();
-    closeInteractable = true;
-    RefreshArtefactDetail(artefact);
-    RefreshArtefactEquipStatus();
+    PlayUpgradeEffect(artefactUpgradeEffect);
+    // The new level shows at once; the buttons wait for the effect.
+    artefactLevelText = Stat("UI_level", std::to_string(artefact->level()));
+    upgrading_ = true;
+    StartSequence(UpgradeSequence(artefactUpgradeEffect, true));
 }
 
 bool ItemDetail::EquipArtefact(int32_t _artefactSlot) {
@@ -283,11 +316,34 @@ bool ItemDetail::EquipArtefact(int32_t _artefactSlot) {
 
 // ---- Closing ----
 
+void ItemDetail::ArtefactEquipButton() {
+    if (upgrading_ || !artefactDetailShown) return;
+    ArtefactSlot* asking = slot ? slot->artefactSlotForSelection : nullptr;
+    if (!asking) {
+        HideItemDetail();
+        return;
+    }
+    if (!EquipArtefact(asking->index)) return;
+    if (SoundManager::instance) SoundManager::instance->PlaySoundEquip();
+    asking->Refresh(false);
+    HideItemDetail();
+    // The choice is made: the bag that offered it closes too.
+    if (InventoryManager::instance) InventoryManager::instance->HideInventory();
+}
+
 void ItemDetail::HideItemDetail() {
     Notify notify{this};
-    if (!closeInteractable) return;
+    if (!closeInteractable || (!itemDetailShown && !artefactDetailShown)) return;
+    if (upgradeEffect) upgradeEffect->StopPS();
+    if (artefactUpgradeEffect) artefactUpgradeEffect->StopPS();
+    // The opening slot shows its content anew (a level may have changed), where it stands.
+    if (slot)
+        slot->Refresh(slot->contains, slot->treasure, slot->equipment, slot->artefact, slot->amount, slot->row, 0, -1,
+                      slot->artefactSlotForSelection);
     if (InventoryManager* inv = InventoryManager::instance) inv->RefreshEquippedStates();
     if (slot && slot->contains == ShownAgenda::equipment) slot->RefreshEquippedStatus();
+    if (slot && slot->contains == ShownAgenda::artefact) slot->RefreshArtefactEquippedStatus();
+    if (CharacterInfo::instance) CharacterInfo::instance->Refresh();
     itemDetailShown = artefactDetailShown = false;
     if (Player::instance) Player::instance->RefreshCharacters(false);
 }

@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/time/Sequence.h"
 #include "game/core/SingleInstance.h"
 
 namespace korvun {
 
 class Animation;
 class Artefact;
+class ParticleController;
 class Equipment;
 struct InventorySlot;
 struct Treasure;
@@ -48,7 +50,12 @@ public:
     void Equip();
     // Puts the shown artefact into the selected hero's slot 1 to 4; out of range is refused.
     bool EquipArtefact(int32_t _artefactSlot);
+    // The artefact window's own button: with a slot asking for a choice, puts the artefact
+    // there and closes the detail and the bag; otherwise only closes the detail.
+    void ArtefactEquipButton();
     void HideItemDetail();
+    // An upgrade's effect is still on: the buttons wait for it.
+    bool upgrading() const { return upgrading_; }
 
     // Called after either window changed, so a view can redraw.
     std::function<void()> changed;
@@ -58,6 +65,8 @@ public:
     Equipment* equipment = nullptr;
     Artefact* artefact = nullptr;
     Animation* itemUpgradeAnim = nullptr;
+    ParticleController* upgradeEffect = nullptr;
+    ParticleController* artefactUpgradeEffect = nullptr;
     std::vector<EquipmentMenuSlot> EquipmentMenuSlots;
     float contentWidth = 0;
     float listSlotWidth = 80;
@@ -79,6 +88,11 @@ public:
     bool artefactUpgradeInteractable = false;
     bool artefactEquipInteractable = false;
     std::string artefactName, artefactLevelText, artefactDescription, artefactRequiredGold, artefactEquipText;
+
+private:
+    // After an upgrade: the close button after 0.5 s, the rest once the effect has ended.
+    eng::Sequence UpgradeSequence(ParticleController* _effect, bool _artefact);
+    bool upgrading_ = false;
 };
 
 }  // namespace korvun

@@ -4,6 +4,8 @@
 
 #include "engine/platform/Localisation.h"
 #include "engine/scene/GameObject.h"
+#include "game/anim/ParticleController.h"
+#include "game/audio/SoundManager.h"
 #include "game/combat/Player.h"
 #include "game/core/Globals.h"
 #include "game/dungeon/AreaManager.h"
@@ -25,15 +27,29 @@ void NewEquipmentFound::Show(Equipment* _equipment, bool _playEffect) {
     // The item's text, not its key.
     messageText = NameOf(_equipment);
     effectPlaying = _playEffect;
-    const EquipmentManager* em = EquipmentManager::instance;
-    equipInteractable = !(em && em->IsEquipped(_equipment));
+    if (_playEffect && itemEffect) itemEffect->PlayPS(itemEffect->gameObject()->position());
+    equipInteractable = false;
     shown = true;
+    if (enabling_) StopSequence(enabling_);
+    enabling_ = StartSequence(EnableEquipLater());
+    if (changed) changed();
+}
+
+eng::Sequence NewEquipmentFound::EnableEquipLater() {
+    co_await eng::Wait(0.75f);
+    enabling_ = 0;
+    // An item that went straight into an empty slot is worn already.
+    const EquipmentManager* em = EquipmentManager::instance;
+    equipInteractable = shown && equipment && !(em && em->IsEquipped(equipment));
     if (changed) changed();
 }
 
 void NewEquipmentFound::Hide() {
+    if (enabling_) StopSequence(enabling_);
+    enabling_ = 0;
     equipInteractable = false;
     effectPlaying = false;
+    if (itemEffect) itemEffect->StopPS();
     shown = false;
     if (changed) changed();
 }
@@ -45,6 +61,7 @@ void NewEquipmentFound::Equip() {
     const bool weapon = equipment->equipmentType == Equipment::EquipmentType::weapon;
     const int32_t before = weapon ? em->WeaponsPower() : em->ArmorPowerTotal();
     em->EquipEquipment(equipment, itemUpgradeAnim);
+    if (SoundManager::instance) SoundManager::instance->PlaySoundEquip();
     const AreaManager* am = AreaManager::instance;
     const bool running = am && am->dungeonRoot && am->dungeonRoot->activeInHierarchy() && Globals::ActualSector;
     if (running && Player::instance) {

@@ -3,11 +3,13 @@
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "engine/time/Sequence.h"
 
 namespace korvun {
 
 class Animation;
 class Equipment;
+class ParticleController;
 
 // The window that announces a newly found item and offers to wear it.
 class NewEquipmentFound : public eng::Component {
@@ -22,10 +24,16 @@ public:
     std::function<void()> changed;  // redraws the window
     Equipment* equipment = nullptr;
     Animation* itemUpgradeAnim = nullptr;
+    ParticleController* itemEffect = nullptr;
     bool shown = false;
     bool effectPlaying = false;
     bool equipInteractable = false;
     std::string messageText;
+
+private:
+    // The equip button wakes a moment after the window shows, so the tap that found it does not wear it.
+    eng::Sequence EnableEquipLater();
+    uint64_t enabling_ = 0;
 };
 
 }  // namespace korvun

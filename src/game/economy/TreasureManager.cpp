@@ -25,6 +25,7 @@
 #include "game/economy/DailyReward.h"
 #include "game/economy/Equipment.h"
 #include "game/economy/LocalQuestManager.h"
+#include "game/economy/NewEquipmentFound.h"
 #include "game/economy/RewardsManager.h"
 #include "game/economy/Treasure.h"
 #include "game/persistence/LoadSave.h"
@@ -191,6 +192,9 @@ void TreasureManager::HideEquipmentBanner() {
 }
 
 void TreasureManager::TapOpenedChest() {
+    // The found item's window is read first, even before its dimming layer has come up.
+    if (ObjectLinks::instance && ObjectLinks::instance->newEquipmentFound && ObjectLinks::instance->newEquipmentFound->shown)
+        return;
     if (rewardImage && !rewardImage->gameObject()->activeSelf()) rewardImage->gameObject()->SetActive(true);
     switch (chestTapped) {
         case -1: {
@@ -199,7 +203,9 @@ void TreasureManager::TapOpenedChest() {
                 if (equipmentRewardText) {
                     std::string text = eng::Localisation::Get("UI_new");
                     text += ' ';
-                    text += eng::Localisation::Get(EquipmentInChest->description + "_low");
+                    // The short name when the texts have one; else the item's own name, never a key.
+                    const std::string low = EquipmentInChest->description + "_low";
+                    text += eng::Localisation::Has(low) ? eng::Localisation::Get(low) : NewEquipmentFound::NameOf(EquipmentInChest);
                     equipmentRewardText->SetText(text);
                 }
                 const std::string flag = NewEquipmentKey(*EquipmentInChest, Globals::playerStats.selectedChar);
@@ -209,6 +215,9 @@ void TreasureManager::TapOpenedChest() {
                 }
                 if (equipmentRewardEffect) equipmentRewardEffect->Go(true);
                 ClaimRewardEquipment(EquipmentInChest);
+                // The window over the chest names the item and offers to wear it at once.
+                if (ObjectLinks::instance && ObjectLinks::instance->newEquipmentFound)
+                    ObjectLinks::instance->newEquipmentFound->Show(EquipmentInChest, true);
             }
             RaiseContent();
             ShowChestTapEffect();
