@@ -313,30 +313,6 @@ void RedrawFound(BagViews& v, const NewEquipmentFound& f) {
     SetUsable(v.foundEquip, f.equipInteractable, {}, palette::white);
 }
 
-// A golden burst over an upgraded picture; the detail waits for it to end.
-ParticleController* UpgradeBurst(GameObject* parent, const std::string& name, float cx, float cy) {
-    GameObject* o = ui::Node(parent, name, {.centre = {cx, cy}, .size = {10, 10}});
-    auto* ps = o->AddComponent<eng::ParticleSystem>();
-    ps->duration = 0.25f;
-    ps->burstCount = 40;
-    ps->rateOverTime = 30;
-    ps->maxParticles = 80;
-    ps->startLifetime = {0.4f, 0.8f};
-    ps->startSpeed = {60, 170};
-    ps->startSize = {6, 14};
-    ps->angularVelocity = {-180, 180};
-    ps->startColorMin = palette::title;
-    ps->startColorMax = palette::white;
-    ps->shapeRadius = 24;
-    ps->gravity = {0, -90};
-    ps->drag = 1.4f;
-    ps->colorOverLifetimeEnd = palette::whiteClear;
-    ps->picture = "art:sparkles";
-    auto* c = o->AddComponent<ParticleController>();
-    c->ps = ps;
-    return c;
-}
-
 void BuildInventoryWindow(GameObject* root, BagViews* v) {
     v->inventory = ui::MakeWindow(root, "inventory", {.size = {352, 600}},
                                   {.onClose = [] { if (InventoryManager::instance) InventoryManager::instance->HideInventory(); }});
@@ -502,6 +478,30 @@ void BuildBag(GameSceneParts& parts) {
     }
     inv->changed = [v] { RedrawInventory(*v); };
     detail->changed = [v] { RedrawDetail(*v); };
+}
+
+// A golden burst over an upgraded picture; the detail waits for it to end, the hero panel plays it on a level.
+ParticleController* UpgradeBurst(GameObject* parent, const std::string& name, float cx, float cy) {
+    GameObject* o = ui::Node(parent, name, {.centre = {cx, cy}, .size = {10, 10}});
+    auto* ps = o->AddComponent<eng::ParticleSystem>();
+    ps->duration = 0.25f;
+    ps->burstCount = 40;
+    ps->rateOverTime = 30;
+    ps->maxParticles = 80;
+    ps->startLifetime = {0.4f, 0.8f};
+    ps->startSpeed = {60, 170};
+    ps->startSize = {6, 14};
+    ps->angularVelocity = {-180, 180};
+    ps->startColorMin = palette::title;
+    ps->startColorMax = palette::white;
+    ps->shapeRadius = 24;
+    ps->gravity = {0, -90};
+    ps->drag = 1.4f;
+    ps->colorOverLifetimeEnd = palette::whiteClear;
+    ps->picture = "art:sparkles";
+    auto* c = o->AddComponent<ParticleController>();
+    c->ps = ps;
+    return c;
 }
 
 }  // namespace korvun

@@ -177,6 +177,8 @@ void BuildFigure(GameObject* root, CharacterInfo* info, HeroViews* views) {
     ui::Label(locked, "Caption", {.centre = {180, kFigureY + 30}, .size = {120, 22}, .text = Text("UI_hero_locked"),
                                   .fontSize = 16, .color = palette::lightText, .bold = true, .outline = true});
     info->lockedShade = locked;
+    // A level bought or a hero freed bursts over him.
+    info->upgradePS = UpgradeBurst(root, "UpgradeEffect", 180, kFigureY);
 
     struct Place {
         const char* id;

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // The game scene is built in parts, one per part of the screen, each in a file of its own; each
 // part adds its objects and wires its controllers. GameScene.cpp creates the controllers and
 // calls the parts in this order: BuildDungeonView, BuildMonsters, BuildLegalNotice,
@@ -18,6 +19,7 @@ class LegalNotice;
 class MonstersManager;
 class ObjectLinks;
 class Tutorial;
+class ParticleController;
 
 // The dungeon grid is laid out in tile units (a tile is 150 across) and scaled onto the canvas.
 inline constexpr float kGridScale = 0.375f;
@@ -66,6 +68,8 @@ void BuildBag(GameSceneParts& parts);
 void BuildQuestsAndDaily(GameSceneParts& parts);
 // The hero panel of the main menu (by BuildMenu, after the menu itself).
 void BuildHeroPanel(GameSceneParts& parts);
+// A golden burst of sparkles, for an upgrade or a level bought.
+ParticleController* UpgradeBurst(eng::GameObject* parent, const std::string& name, float cx, float cy);
 // Heads-up display, floor banner, dungeon messages, pause window, hero figure.
 void BuildHud(GameSceneParts& parts);
 // Flying pick icons, heal effect, the chest opening screen.

@@ -9,6 +9,7 @@
 #include "engine/platform/Localisation.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
+#include "game/anim/ParticleController.h"
 #include "game/audio/SoundManager.h"
 #include "game/combat/ArtefactsManager.h"
 #include "game/combat/Player.h"
@@ -117,6 +118,11 @@ void CharacterInfo::Show() {
     Refresh();
 }
 
+void CharacterInfo::PlayUpgradeEffect() {
+    if (upgradePS) upgradePS->PlayPS(upgradePS->gameObject()->position());
+    if (SoundManager::instance) SoundManager::instance->PlaySoundUpgrade();
+}
+
 bool CharacterInfo::Upgrade() {
     if (!CanUpgrade()) {
         eng::Log::Warn("hero: level %d of hero %d costs %d gold; not bought", EntryOf(Globals::playerStats.level, Hero()) + 1,
@@ -125,7 +131,7 @@ bool CharacterInfo::Upgrade() {
     }
     if (RewardsManager::instance) RewardsManager::instance->RewardGold(-Price());
     if (Player::instance) Player::instance->IncreaseLevel(false, 1);
-    if (SoundManager::instance) SoundManager::instance->PlaySoundUpgrade();
+    PlayUpgradeEffect();
     Refresh();
     return true;
 }
@@ -162,7 +168,7 @@ bool CharacterInfo::UnlockCharacter() {
     }
     Globals::playerStats.unlockedCharacter[static_cast<size_t>(hero - 1)] = 1;
     LoadSave::SaveUnlockedCharacter(hero, true);
-    if (SoundManager::instance) SoundManager::instance->PlaySoundUpgrade();
+    PlayUpgradeEffect();
     Refresh();
     return true;
 }

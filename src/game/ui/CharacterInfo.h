@@ -36,6 +36,8 @@ struct HeroPrice {
 // The hero panel of the main menu: the selected hero standing in what he wears, his equipment
 // and artefact slots, level, strength and hit points, the price of the next level and buying
 // it, the hero choices, and unlocking a locked hero.
+class ParticleController;
+
 class CharacterInfo : public eng::Component, public SingleInstance<CharacterInfo> {
 public:
     static constexpr size_t kEquipmentSlots = 4;  // weapon, shield, helmet, armour
@@ -61,6 +63,8 @@ public:
 
     // Buys one level for gold; refused (with a log line) when not affordable.
     bool Upgrade();
+    // The burst over the hero and the upgrade sound, for a level bought or a hero freed.
+    void PlayUpgradeEffect();
     // Selects hero 1 to 4; any other index changes nothing.
     bool ChangeCgaracter(int32_t _playerIndex);
     // The next or previous hero, every one can be looked at, locked or not.
@@ -103,6 +107,7 @@ public:
     eng::GameObject* lockedShade = nullptr;   // the lock over a locked hero
     eng::CanvasGroup* figureGroup = nullptr;  // fades a locked hero's figure
     eng::Button* upgradeButton = nullptr;
+    ParticleController* upgradePS = nullptr;
     eng::Button* goButton = nullptr;
     eng::Button* unlockButton = nullptr;
     eng::Text* unlockPriceText = nullptr;
