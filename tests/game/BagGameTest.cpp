@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "app/App.h"
 #include "app/Driver.h"
@@ -33,24 +34,18 @@ struct BagGameTest : ::testing::Test {
     void Start(int units, int artefacts = -1) {
         driver.reset();
         app.reset();
-        {
-            auto first = HeadlessApp(dir.path(), 5);
-            korvun::Driver setup(*first);
-            setup.Run("store-set-int LegalNoticeShown 1");
-            setup.Run("store-set-int IntroPlayed 1");
-            setup.Run("store-set-string TutorialStates 001001001001001001001001001001001001");
-            std::string materials;
-            for (int i = 0; i < 8; ++i) {
-                const std::string n = std::to_string(units);
-                materials += std::string(6 - n.size(), '0') + n;
-            }
-            setup.Run("store-set-string Materials " + materials);
-            if (artefacts >= 0) {
-                std::string levels;
-                for (int i = 0; i < 23; ++i) levels += "00" + std::to_string(artefacts);
-                setup.Run("store-set-string Artefacts " + levels);
-            }
+        std::string materials;
+        for (int i = 0; i < 8; ++i) {
+            const std::string n = std::to_string(units);
+            materials += std::string(6 - n.size(), '0') + n;
         }
+        std::vector<std::string> store = {"store-set-string Materials " + materials};
+        if (artefacts >= 0) {
+            std::string levels;
+            for (int i = 0; i < 23; ++i) levels += "00" + std::to_string(artefacts);
+            store.push_back("store-set-string Artefacts " + levels);
+        }
+        testing_support::KnownPlayerStore(dir.path(), store);
         app = HeadlessApp(dir.path(), 5);
         driver = std::make_unique<korvun::Driver>(*app);
         driver->Run("advance 5");

@@ -18,12 +18,7 @@ struct DailyQuestsGameTest : ::testing::Test {
     std::unique_ptr<DrivenGame> game;
 
     void SetUp() override {
-        {
-            DrivenGame setup(dir.path(), 1);
-            setup.Do("store-set-int LegalNoticeShown 1");
-            setup.Do("store-set-int IntroPlayed 1");
-            setup.Do("store-set-string TutorialStates 001001001001001001001001001001001001");
-        }
+        testing_support::KnownPlayerStore(dir.path());
         korvun::AppOptions o;
         o.headless = true;
         o.storeDir = dir.path();

@@ -35,14 +35,7 @@ struct HeroGameTest : ::testing::Test {
                const std::string& hints = "001001001001001001001001001001001001") {
         driver.reset();
         app.reset();
-        {
-            auto first = HeadlessApp(dir.path(), 5);
-            korvun::Driver setup(*first);
-            setup.Run("store-set-int LegalNoticeShown 1");
-            setup.Run("store-set-int IntroPlayed 1");
-            setup.Run("store-set-string TutorialStates " + hints);
-            for (const std::string& c : store) ASSERT_TRUE(setup.Run(c)["ok"].get<bool>()) << c;
-        }
+        testing_support::KnownPlayerStore(dir.path(), store, hints);
         app = HeadlessApp(dir.path(), 5);
         driver = std::make_unique<korvun::Driver>(*app);
         driver->Run("advance 5");

@@ -6,6 +6,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "app/App.h"
 #include "app/Driver.h"
@@ -53,6 +54,20 @@ struct DrivenGame {
     std::unique_ptr<korvun::App> app;
     std::unique_ptr<korvun::Driver> driver;
 };
+
+inline constexpr const char* kEveryHintSeen = "001001001001001001001001001001001001";
+
+// Writes to the store on `dir`, in a launch of its own, a player who has accepted the notice and
+// seen the intro and the given hints, then runs the given store commands; a later launch on
+// `dir` starts on the main menu with that record.
+inline void KnownPlayerStore(const std::string& dir, const std::vector<std::string>& store = {},
+                             const std::string& hints = kEveryHintSeen) {
+    DrivenGame setup(dir, 1);
+    setup.Do("store-set-int LegalNoticeShown 1");
+    setup.Do("store-set-int IntroPlayed 1");
+    setup.Do("store-set-string TutorialStates " + hints);
+    for (const std::string& c : store) setup.Do(c);
+}
 
 // A headless game in a window of the given size, for a player who has seen the intro and every
 // hint (a first run on `dir` writes that to the store); the legal notice still comes.
