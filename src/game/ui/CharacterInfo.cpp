@@ -1,9 +1,11 @@
 #include "game/ui/CharacterInfo.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/gfx/Button.h"
 #include "engine/gfx/CharacterBody.h"
+#include "engine/gfx/Graphic.h"
 #include "engine/gfx/Image.h"
 #include "engine/gfx/Text.h"
 #include "engine/platform/Localisation.h"
@@ -28,6 +30,17 @@
 namespace korvun {
 
 namespace {
+
+// A button that cannot be taken dims its words and pictures too, so a bright label never invites a tap.
+void DimWordsOf(eng::Button* button) {
+    std::vector<eng::Graphic*> parts;
+    button->gameObject()->GetComponentsInChildren<eng::Graphic>(parts, true);
+    for (eng::Graphic* g : parts) {
+        if (g == button->targetGraphic) continue;
+        eng::Color c = g->color();
+        g->SetColor({c.r, c.g, c.b, button->interactable ? 1.0f : 0.5f});
+    }
+}
 
 constexpr const char* kCharacterUnlockedKey = "CharacterUnlocked";
 // Hints of the hero panel: a new item, a freed hero (hero 2 to 4 is hint 4 + hero), the first artefact.
@@ -278,7 +291,10 @@ void CharacterInfo::RefreshValuables() {
     const bool affordable = CanUpgrade();
     if (priceText) priceText->SetText(Helpers::NumberToString(price));
     if (priceCurrency) priceCurrency->SetSprite(goldPicture);
-    if (upgradeButton) upgradeButton->SetInteractable(affordable);
+    if (upgradeButton) {
+        upgradeButton->SetInteractable(affordable);
+        DimWordsOf(upgradeButton);
+    }
     if (UpgradeWarning) UpgradeWarning->SetActive(affordable);
     if (reasonText) {
         const bool why = Unlocked(Hero()) && !affordable;
@@ -299,6 +315,7 @@ void CharacterInfo::RefreshLocked() {
     if (unlockButton) {
         unlockButton->gameObject()->SetActive(!unlocked && price.currency != Currency::none);
         unlockButton->SetInteractable(CanUnlock());
+        DimWordsOf(unlockButton);
         unlockButton->disabledReason =
             Text(price.currency == Currency::gold ? "UI_hero_unlock_needs_gold" : "UI_hero_unlock_needs");
     }
