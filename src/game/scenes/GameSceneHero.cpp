@@ -12,11 +12,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "game/combat/Artefact.h"
-#include "game/economy/DailyReward.h"
 #include "game/economy/Equipment.h"
 #include "game/economy/InventoryManager.h"
 #include "game/economy/ItemDetail.h"
-#include "game/economy/QuestsManager.h"
 #include "game/scenes/GameSceneParts.h"
 #include "game/scenes/Ui.h"
 #include "game/ui/CharacterInfo.h"
@@ -90,11 +88,6 @@ public:
     }
 
 protected:
-    void Update() override {
-        const bool over = WindowOpen();
-        if (windowWasOpen_ && !over && info && info->shown) info->Refresh();
-        windowWasOpen_ = over;
-    }
     void OnDestroy() override {
         if (info) info->changed = nullptr;
         if (Tutorial::instance) {
@@ -103,15 +96,6 @@ protected:
         }
     }
 
-private:
-    static bool WindowOpen() {
-        const ItemDetail* d = ItemDetail::instance;
-        return (d && (d->itemDetailShown || d->artefactDetailShown)) ||
-               (InventoryManager::instance && InventoryManager::instance->isOpen) ||
-               (QuestsManager::instance && QuestsManager::instance->shown()) ||
-               (DailyReward::instance && DailyReward::instance->shown());
-    }
-    bool windowWasOpen_ = false;
 };
 
 SlotView MakeSlot(GameObject* root, const std::string& id, eng::Vec2 c, float size, const std::string& kindPicture,
