@@ -36,6 +36,7 @@ public:
     bool switchedOff = false;
     AdvertWindow* screen = nullptr;  // the house advert's window, when the scene has one
 
+    explicit AdsManager(eng::AdvertService* _service = nullptr) : service(_service) {}
     ~AdsManager() override;
     void Awake() override;
     void OnEnable() override;
