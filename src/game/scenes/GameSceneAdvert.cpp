@@ -29,30 +29,30 @@ void BuildAdvert(GameSceneParts& parts) {
 
     ui::WindowOptions options;
     options.onClose = [screen] { screen->Close(); };
-    MenuWindow* window = ui::MakeWindow(root, "advert", {.size = {320, 440}, .tween = MenuWindow::TweenType::fadeScale}, options);
+    MenuWindow* window = ui::MakeWindow(root, "advert", {.size = {320, 340}, .tween = MenuWindow::TweenType::fadeScale}, options);
     if (auto* dim = window->fader->GetComponent<eng::Image>()) dim->SetColor(palette::black.WithAlpha(0.9f));
     GameObject* panel = window->content;
 
     // A house advert: the game shows itself.
     ui::Label(panel, "Title",
-              {.centre = {180, 150},
+              {.centre = {180, 196},
                .size = {280, 34},
                .text = Localisation::Get("UI_advert_title"),
                .fontSize = 24,
                .color = palette::title,
                .bold = true});
     ui::Picture(panel, "Glow",
-                {.centre = {180, 250}, .size = {200, 150}, .sprite = "ui:glow", .tint = palette::title.WithAlpha(0.6f)});
-    ui::Picture(panel, "Hero", {.centre = {140, 250}, .size = {90, 90}, .sprite = "art:hero-sword"});
-    ui::Picture(panel, "Hero2", {.centre = {220, 250}, .size = {90, 90}, .sprite = "art:hero-wand"});
+                {.centre = {180, 276}, .size = {200, 150}, .sprite = "ui:glow", .tint = palette::title.WithAlpha(0.6f)});
+    ui::Picture(panel, "Hero", {.centre = {140, 276}, .size = {90, 90}, .sprite = "art:hero-sword"});
+    ui::Picture(panel, "Hero2", {.centre = {220, 276}, .size = {90, 90}, .sprite = "art:hero-wand"});
     ui::Label(panel, "Text",
-              {.centre = {180, 350},
-               .size = {280, 60},
+              {.centre = {180, 370},
+               .size = {280, 50},
                .text = Localisation::Get("UI_advert_text"),
                .fontSize = 15,
                .color = palette::lightText});
     screen->countDownText = ui::Label(panel, "CountDown",
-                                      {.centre = {180, 400}, .size = {280, 28}, .fontSize = 16, .color = palette::softText});
+                                      {.centre = {180, 428}, .size = {280, 28}, .fontSize = 16, .color = palette::softText});
     ui::FadeWithPanel(window);
     screen->menuWindow = window;
     if (AdsManager::instance) AdsManager::instance->screen = screen;
