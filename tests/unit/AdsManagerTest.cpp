@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <list>
 #include <string>
 #include <vector>
@@ -8,7 +9,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Session.h"
+#include "game/core/Settings.h"
 #include "game/online/AdsManager.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -186,6 +189,32 @@ TEST_F(AdsFixture, ACallerMayAskForTheNextAdvertFromItsCallback) {
     EXPECT_TRUE(ads->showing());
     house.Close();
     EXPECT_EQ(heard, (std::vector<Result>{Result::Finished, Result::Skipped}));
+}
+
+// "adverts" in the settings file: "off" switches them off; anything but on/off is logged and
+// leaves them on.
+TEST_F(AdsFixture, TheSettingsSwitchAdvertsOff) {
+    testing_support::TempDir dir;
+    const std::string file = dir.path() + "/settings.json";
+    struct Case {
+        const char* value;
+        bool ready;
+    };
+    for (const Case& c : {Case{"\"off\"", false}, Case{"\"on\"", true}, Case{"\"sometimes\"", true}, Case{"3", true}}) {
+        SCOPED_TRACE(c.value);
+        std::ofstream(file) << "{\"adverts\": " << c.value << "}";
+        korvun::Settings::Load(file);
+        heard.clear();
+        AdsManager* ads = Make(&houses.emplace_back());
+        EXPECT_EQ(ads->IsReady(ads->myPlacementId), c.ready);
+        ads->WatchAdd(Record());
+        if (c.ready) {
+            EXPECT_TRUE(ads->showing());
+            houses.back().Close();
+        }
+        EXPECT_EQ(heard, std::vector<Result>{c.ready ? Result::Skipped : Result::Failed});
+    }
+    korvun::Settings::Load(std::string(KORVUN_SOURCE_DATA_DIR) + "/settings.json");
 }
 
 }  // namespace
