@@ -21,12 +21,13 @@ using Outcome = eng::AdvertListener::Outcome;
 
 // A service that shows whatever is asked and reports only what the test makes it report.
 struct ScriptedAdverts final : eng::AdvertService {
-    eng::AdvertListener* listener = nullptr;
+    eng::AdvertListener* heardBy = nullptr;
     bool ready = true;
     int shown = 0;
     bool IsSupported() const override { return true; }
     void Initialize(const std::string&, bool) override {}
-    void SetListener(eng::AdvertListener* l) override { listener = l; }
+    void SetListener(eng::AdvertListener* l) override { heardBy = l; }
+    eng::AdvertListener* listener() const override { return heardBy; }
     bool IsReady(const std::string&) const override { return ready; }
     void Show(const std::string&) override { ++shown; }
 };
@@ -140,30 +141,30 @@ TEST_F(AdsFixture, ASecondRequestWhileOneShowsIsRefusedAndTheFirstCallerStillHea
 
 TEST_F(AdsFixture, TheServiceReportsAreTakenOncePerRequest) {
     AdsManager* ads = Make(&service);
-    ASSERT_EQ(service.listener, ads);
+    ASSERT_EQ(service.heardBy, ads);
 
     // Reports with no request out call nothing.
-    service.listener->OnAdsDidError("no fill");
-    service.listener->OnAdsDidFinish("rewardedVideo", Outcome::Finished);
+    service.heardBy->OnAdsDidError("no fill");
+    service.heardBy->OnAdsDidFinish("rewardedVideo", Outcome::Finished);
     EXPECT_TRUE(heard.empty());
     EXPECT_FALSE(ads->lastOutcome());
 
     // An error, then a finish for the same advert: one report, the error's.
     ads->WatchAdd(Record());
     EXPECT_EQ(service.shown, 1);
-    service.listener->OnAdsReady("rewardedVideo");
-    service.listener->OnAdsDidStart("rewardedVideo");
+    service.heardBy->OnAdsReady("rewardedVideo");
+    service.heardBy->OnAdsDidStart("rewardedVideo");
     EXPECT_TRUE(heard.empty());
-    service.listener->OnAdsDidError("playback broke");
-    service.listener->OnAdsDidFinish("rewardedVideo", Outcome::Finished);
+    service.heardBy->OnAdsDidError("playback broke");
+    service.heardBy->OnAdsDidFinish("rewardedVideo", Outcome::Finished);
     EXPECT_EQ(heard, std::vector<Result>{Result::Failed});
 
     // Each of the service's outcomes reaches the caller as it is.
     for (Outcome o : {Outcome::Failed, Outcome::Skipped, Outcome::Finished}) {
         heard.clear();
         ads->WatchAdd(Record());
-        service.listener->OnAdsDidFinish("rewardedVideo", o);
-        service.listener->OnAdsDidFinish("rewardedVideo", o);
+        service.heardBy->OnAdsDidFinish("rewardedVideo", o);
+        service.heardBy->OnAdsDidFinish("rewardedVideo", o);
         EXPECT_EQ(heard, std::vector<Result>{static_cast<Result>(static_cast<int>(o))});
     }
 

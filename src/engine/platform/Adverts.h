@@ -23,6 +23,7 @@ public:
     virtual bool IsSupported() const = 0;
     virtual void Initialize(const std::string& gameId, bool testMode) = 0;
     virtual void SetListener(AdvertListener* listener) = 0;
+    virtual AdvertListener* listener() const = 0;
     virtual bool IsReady(const std::string& placementId) const = 0;
     virtual void Show(const std::string& placementId) = 0;
 };
@@ -37,6 +38,7 @@ public:
     bool IsSupported() const override { return true; }
     void Initialize(const std::string& gameId, bool testMode) override;
     void SetListener(AdvertListener* listener) override { listener_ = listener; }
+    AdvertListener* listener() const override { return listener_; }
     bool IsReady(const std::string& placementId) const override;
     void Show(const std::string& placementId) override;
 

@@ -39,7 +39,8 @@ bool SwitchedOffInSettings() {
 }  // namespace
 
 AdsManager::~AdsManager() {
-    if (service && initialised_) service->SetListener(nullptr);
+    // A newer gateway may have taken the service over already.
+    if (service && initialised_ && service->listener() == this) service->SetListener(nullptr);
 }
 
 void AdsManager::Awake() {
