@@ -192,6 +192,19 @@ TEST_F(AdsFixture, ACallerMayAskForTheNextAdvertFromItsCallback) {
     EXPECT_EQ(heard, (std::vector<Result>{Result::Finished, Result::Skipped}));
 }
 
+TEST_F(AdsFixture, AGameThatGoesWithItsAdvertUpLeavesTheServiceReady) {
+    eng::HouseAdverts& house = houses.emplace_back();
+    Make(&house)->WatchAdd(Record());
+    ASSERT_TRUE(house.showing());
+    AdsManager* next = Make(&house);  // the scene is built anew
+    EXPECT_TRUE(heard.empty());       // the gone caller is not called
+    EXPECT_FALSE(house.showing());
+    EXPECT_TRUE(next->IsReady(next->myPlacementId));
+    next->WatchAdd(Record());
+    house.Close();
+    EXPECT_EQ(heard, std::vector<Result>{Result::Skipped});
+}
+
 // "adverts" in the settings file: "off" switches them off; anything but on/off is logged and
 // leaves them on.
 TEST_F(AdsFixture, TheSettingsSwitchAdvertsOff) {

@@ -40,7 +40,10 @@ bool SwitchedOffInSettings() {
 
 AdsManager::~AdsManager() {
     // A newer gateway may have taken the service over already.
-    if (service && initialised_ && service->listener() == this) service->SetListener(nullptr);
+    if (!service || !initialised_ || service->listener() != this) return;
+    service->SetListener(nullptr);
+    // The game goes with its advert still up: end it unheard, so the next game finds one ready.
+    if (eng::HouseAdverts* h = house(); h && waiting_) h->Close();
 }
 
 void AdsManager::Awake() {
