@@ -22,6 +22,7 @@
 #include "game/combat/ArtefactsManager.h"
 #include "game/combat/DungeonMessage.h"
 #include "game/combat/GameOverMenu.h"
+#include "game/online/AdsManager.h"
 #include "game/combat/HitEffects.h"
 #include "game/combat/HitInfo.h"
 #include "game/combat/InGameMenu.h"
@@ -459,6 +460,17 @@ json DailyRewardJson() {
             {"badge", d->ReadyWarning && d->ReadyWarning->activeSelf()}};
 }
 
+json AdvertJson() {
+    const AdsManager* ads = AdsManager::instance;
+    if (!ads) return nullptr;
+    const eng::HouseAdverts* house = ads->house();
+    const auto last = ads->lastOutcome();
+    return {{"showing", ads->showing()},
+            {"countDown", house && house->showing() ? house->countDown() : 0.0f},
+            {"ready", ads->IsReady(ads->myPlacementId)},
+            {"lastOutcome", last ? json(AdsManager::OutcomeName(*last)) : json(nullptr)}};
+}
+
 }  // namespace
 
 json Driver::State() {
@@ -493,6 +505,8 @@ json Driver::State() {
                                 {"rewardAmount", message->doReward[i] ? message->rewardGoldQueue[i] : 0}});
     }
     if (GameOverMenu::instance && GameOverMenu::instance->shown()) windows.push_back("gameOver");
+    if (AdsManager::instance && AdsManager::instance->screen && AdsManager::instance->screen->shown())
+        windows.push_back("advert");
     if (TreasureManager::instance && TreasureManager::instance->chestShown()) windows.push_back("chest");
     if (InventoryManager::instance && InventoryManager::instance->isOpen) windows.push_back("inventory");
     if (ItemDetail::instance && ItemDetail::instance->itemDetailShown) windows.push_back("itemDetail");
@@ -579,6 +593,7 @@ json Driver::State() {
                                 QuestsManager::instance->menuWarning->activeSelf()},
             {"characterInfo", CharacterInfoJson()},
             {"dailyReward", DailyRewardJson()},
+            {"advert", AdvertJson()},
             {"render", render}};
 }
 

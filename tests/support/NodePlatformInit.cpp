@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/App.h"
+#include "engine/platform/Adverts.h"
 #include "engine/platform/FileAssets.h"
 #include "engine/platform/Platform.h"
 #include "platform/null/NullPlatform.h"
@@ -43,6 +44,7 @@ void Install() {
     static eng::null::FakeTransport http;
     static eng::null::RecordingLinks links;
     static NodeAssets assets;
+    static eng::HouseAdverts adverts;
     eng::Platform p;
     // emscripten's file system maps no shared memory for WAL's index: a rollback journal.
     p.openStore = [](const std::string& directory) -> std::unique_ptr<eng::StoreBackend> {
@@ -50,6 +52,7 @@ void Install() {
     };
     p.http = &http;
     p.links = &links;
+    p.adverts = &adverts;
     p.assets = &assets;
     eng::Platform::Install(std::move(p));
 }

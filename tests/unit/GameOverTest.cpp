@@ -15,6 +15,7 @@
 #include "game/flow/GameManager.h"
 #include "game/core/Globals.h"
 #include "game/dungeon/AreaManager.h"
+#include "game/online/AdsManager.h"
 #include "game/scenes/GameSession.h"
 #include "game/scenes/Ui.h"
 #include "game/ui/MainMenu.h"
@@ -128,7 +129,13 @@ TEST_F(GameOverTest, TheVideoLineOffersOneVideoRevivalPerDungeon) {
     videoReady = true;
     Die();
     EXPECT_EQ(over->adText->text(), Localisation::Get("UI_revive_ads_OK"));
-    ASSERT_TRUE(Tap(over->adButton));  // the stand-in advert reports failed at once: it revives all the same
+    ASSERT_TRUE(Tap(over->adButton));
+    // The house advert shows over the blocked game; the hero rises when it has run.
+    ASSERT_TRUE(korvun::AdsManager::instance->showing());
+    EXPECT_TRUE(korvun::GameManager::instance->allScreenFader->gameObject()->activeSelf());
+    EXPECT_EQ(player->reviveCount, 0);
+    Run(eng::HouseAdverts::kDefaultLength + 0.1f);
+    EXPECT_EQ(korvun::AdsManager::instance->lastOutcome(), korvun::AdsManager::ShowResult::Finished);
     EXPECT_EQ(player->reviveCount, 1);
     EXPECT_EQ(player->HP, 22);
     EXPECT_FALSE(over->shown());

@@ -7,6 +7,7 @@
 
 namespace eng {
 
+class AdvertService;
 class AssetSource;
 class HttpTransport;
 class LinkOpener;
@@ -24,6 +25,7 @@ struct Platform {
     LinkOpener* links = nullptr;
     AssetSource* assets = nullptr;
     SavedGames* savedGames = nullptr;
+    AdvertService* adverts = nullptr;  // rewarded videos; none: no advert is ever ready
 
     static Platform& Current();
     // Replaces the services; the platform keeps owning the objects.

@@ -110,6 +110,7 @@ void GameSession::BuildGameScene(eng::Scene& scene, const AreaCatalogue& areas, 
     Fader* allScreenFader = MakeFader(scene, "AllScreenFader", 60);
     gameManager->gameFader = gameFader;
     gameManager->allScreenFader = allScreenFader;
+    BuildAdvert(parts);
     gameManager->Tutorial = tutorial;
     gameManager->LegalNoticeWindow = legal;
     gameManager->immortalsTemplate = [&scene](GameObject*) {

@@ -78,6 +78,8 @@ void BuildLoot(GameSceneParts& parts);
 void BuildHitEffects(GameSceneParts& parts);
 // Game-over window and the revival window.
 void BuildFightScreens(GameSceneParts& parts);
+// The house advert's window, over the faders (after them).
+void BuildAdvert(GameSceneParts& parts);
 // Story playback window.
 void BuildStory(GameSceneParts& parts);
 // Tutorial hints, over everything but the faders.

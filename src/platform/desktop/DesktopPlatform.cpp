@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "engine/platform/Adverts.h"
 #include "engine/platform/Platform.h"
 #include "platform/desktop/CurlTransport.h"
 #include "platform/desktop/DesktopAssets.h"
@@ -14,6 +15,7 @@ namespace eng::desktop {
 void Install() {
     static CurlTransport http;
     static XdgLinkOpener links;
+    static HouseAdverts adverts;  // the game's own, offline
     static DesktopAssets assets;
     Platform p;
     p.openStore = [](const std::string& directory) -> std::unique_ptr<StoreBackend> {
@@ -21,6 +23,7 @@ void Install() {
     };
     p.http = &http;
     p.links = &links;
+    p.adverts = &adverts;
     p.assets = &assets;
     // No saved-games service on the desktop yet.
     Platform::Install(std::move(p));

@@ -126,12 +126,14 @@ Services& Installed() {
 
 void Install() {
     Services& s = Installed();
+    s.adverts = HouseAdverts();  // each test starts with adverts on and none showing
     Platform p;
     p.openStore = [](const std::string& directory) -> std::unique_ptr<StoreBackend> {
         return std::make_unique<MemoryStore>(directory);
     };
     p.http = &s.http;
     p.links = &s.links;
+    p.adverts = &s.adverts;
     p.assets = &s.assets;
     p.savedGames = &s.savedGames;
     Platform::Install(std::move(p));

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Adverts.h"
 #include "engine/platform/FileAssets.h"
 #include "engine/platform/HttpTransport.h"
 #include "engine/platform/LinkOpener.h"
@@ -103,6 +104,7 @@ struct Services {
     RecordingLinks links;
     MemoryAssets assets;
     MemorySavedGames savedGames;
+    HouseAdverts adverts;
 };
 Services& Installed();
 // Makes the null platform the current one.

@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "engine/platform/Adverts.h"
 #include "engine/platform/Platform.h"
 #include "platform/web/FetchTransport.h"
 #include "platform/web/TabLinkOpener.h"
@@ -14,11 +15,13 @@ namespace eng::web {
 void Install() {
     static FetchTransport http;
     static TabLinkOpener links;
+    static HouseAdverts adverts;  // the game's own, offline
     static WebAssets assets;
     Platform p;
     p.openStore = [](const std::string& directory) { return WebStore::Open(directory); };
     p.http = &http;
     p.links = &links;
+    p.adverts = &adverts;
     p.assets = &assets;
     // No saved-games service in the browser yet.
     Platform::Install(std::move(p));
