@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +54,7 @@ TEST(ShopRefreshTime, TheNextStockKeepsTheThreeHourRhythmAndIsAtMostThreeHoursAw
         {At(1, 10), At(1, 10, 30), At(1, 13), "half an hour late"},
         {At(1, 10), At(1, 20), At(1, 23), "ten hours past: thirteen after the old one"},
         {At(1, 10), At(3, 9, 59), At(3, 12), "two days past"},
+        {At(1, 12), At(1, 10, 30), At(1, 13), "drawn early, an hour and a half before"},
     };
     for (const auto& c : cases) {
         const DateTime got = ShopManager::NextRefresh(c.next, c.now);
@@ -170,6 +172,24 @@ TEST_F(ShopTest, AClockSetBackBringsTheNextStockWithinThreeHours) {
     eng::Clock::Set(At(1, 13, 1));
     EXPECT_TRUE(shop->RegenerateIfDue());
     EXPECT_EQ(ps.nextShopRefresh, At(1, 16));
+}
+
+TEST_F(ShopTest, AStoredStockNamingAnUnknownMaterialIsDrawnAnew) {
+    auto& ps = Globals::playerStats;
+    shop->GenerateNewItems();
+    const eng::DateTime next = ps.nextShopRefresh;
+    for (const int broken : {0, 99, -3}) {
+        ps.shopMaterialsTypes[1] = broken;
+        log.clear();
+        shop->Refresh(true);
+        EXPECT_EQ(ps.shopMaterialsTypes[1], shop->shopSlotsMaterials[1]->PurchasedTreasure->index) << broken;
+        EXPECT_TRUE(Logged("catalogue lacks")) << broken;
+        const double away = ps.nextShopRefresh - eng::Clock::Now();
+        EXPECT_GT(away, 2 * 3600.0) << broken;
+        EXPECT_LE(away, 3 * 3600.0) << broken;
+        EXPECT_EQ(std::fmod(ps.nextShopRefresh - next, 3600.0), 0.0) << "the hourly rhythm stays";
+        for (ShopSlot* slot : shop->shopSlotsMaterials) ASSERT_NE(slot->treasure, nullptr);
+    }
 }
 
 TEST_F(ShopTest, APurchaseTakesExactlyItsPriceAndIsRefusedOneGemShort) {

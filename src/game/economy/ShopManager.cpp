@@ -68,8 +68,9 @@ int32_t ShopManager::Gems() {
 }
 
 eng::DateTime ShopManager::NextRefresh(const eng::DateTime& _next, const eng::DateTime& _now) {
-    const double elapsed = _now - _next;
-    const double hours = elapsed > 0 ? std::floor(elapsed / 3600.0) : 0.0;
+    // Whole hours, rounded down also when the stock is drawn early (a broken stored stock):
+    // the next one is then still more than two and at most three hours away.
+    const double hours = std::floor((_now - _next) / 3600.0);
     return _next.AddSeconds(hours * 3600.0 + kRefreshSeconds);
 }
 
