@@ -8,6 +8,7 @@
 #include "engine/platform/DateTime.h"
 #include "engine/platform/Log.h"
 #include "engine/time/Random.h"
+#include "game/core/Calculations.h"
 #include "game/core/Globals.h"
 #include "game/economy/ShopManager.h"
 #include "game/economy/ShopSlot.h"
@@ -250,6 +251,14 @@ TEST_F(ShopTest, TheShopVideoPaysOncePerStockPeriodWhateverTheResult) {
     shop->startedFromShop = true;
     shop->RewardWithGold(R::Skipped);
     EXPECT_EQ(ps.gold[0], before + 2 * amount) << "the next period pays again";
+
+    // The dungeon's video (its advert fails at once today) pays once per period too, apart from the shop's.
+    const int dungeon = korvun::Calculations::WatchAdInGameGold();
+    shop->WatchAdInGame();
+    shop->WatchAdInGame();
+    EXPECT_EQ(ps.gold[0], before + 2 * amount + dungeon);
+    EXPECT_TRUE(ps.watchedAdInGame);
+    EXPECT_TRUE(ps.watchedAdInShop);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/time/Random.h"
 #include "game/audio/SoundManager.h"
+#include "game/core/Calculations.h"
 #include "game/core/Globals.h"
 #include "game/core/ObjectLinks.h"
 #include "game/economy/PurchaseConfirm.h"
@@ -321,7 +322,7 @@ void ShopManager::RewardWithGold(AdsManager::ShowResult _result) {
         LoadSave::SaveWatchedAdInShop(true);
         Refresh(false);
     } else {
-        amount = impGoldAmount;
+        amount = impGoldAmount > 0 ? impGoldAmount : Calculations::WatchAdInGameGold();
         ps.watchedAdInGame = true;
         LoadSave::SaveWatchedAdInGame(true);
     }

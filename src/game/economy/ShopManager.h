@@ -42,7 +42,7 @@ public:
     eng::Text* confirmPriceText = nullptr;
     ShopSlot* selectedShopSlot = nullptr;
     bool startedFromShop = false;
-    // Gold an imp of the dungeon pays for its video.
+    // Gold an imp of the dungeon pays for its video; unset, the dungeon's own amount.
     int32_t impGoldAmount = 0;
 
     void Init();

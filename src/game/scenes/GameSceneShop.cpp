@@ -14,6 +14,7 @@
 #include "game/scenes/GameSceneParts.h"
 #include "game/scenes/Ui.h"
 #include "game/scenes/WindowBuilder.h"
+#include "game/anim/FadeScale.h"
 #include "game/ui/Palette.h"
 
 namespace korvun {
@@ -31,6 +32,12 @@ struct GoldOffer {
 constexpr GoldOffer kGoldOffers[] = {{200, 10}, {600, 25}, {1500, 50}};
 
 constexpr float kSlotW = 150, kSlotH = 92;
+
+// A window's pop-in fades its pictures to full colour: a greyed button keeps its own look.
+void KeepOwnGreying(MenuWindow* window, eng::Button* button) {
+    if (!window->fadeScaleScript || !button) return;
+    std::erase(window->fadeScaleScript->fadedImages, button->targetGraphic);
+}
 
 // One offer's card: picture, quantity, badge and a buy button holding the price.
 void BuildSlotCard(GameObject* page, ShopSlot* slot, const std::string& buttonId, eng::Vec2 c, const std::string& currencySprite,
@@ -166,6 +173,9 @@ void BuildShop(GameSceneParts& parts) {
         shop->shopSlotsOther.push_back(video);
     }
     ui::FadeWithPanel(window);
+    for (eng::Button* tab : shop->CategoryButtons) KeepOwnGreying(window, tab);
+    for (const auto* slots : {&shop->shopSlotsMaterials, &shop->shopSlotsGold, &shop->shopSlotsOther})
+        for (ShopSlot* slot : *slots) KeepOwnGreying(window, slot->buyButton);
     shop->shopMenu = window;
 
     shop->PurchaseConfirmWindow = root->AddComponent<PurchaseConfirm>();
