@@ -40,11 +40,9 @@ void KeepOwnGreying(MenuWindow* window, eng::Button* button) {
 }
 
 // One offer's card: picture, quantity, badge and a buy button holding the price.
-void BuildSlotCard(GameObject* page, ShopSlot* slot, const std::string& buttonId, eng::Vec2 c, const std::string& currencySprite,
+void BuildSlotCard(GameObject* card, ShopSlot* slot, const std::string& buttonId, eng::Vec2 c, const std::string& currencySprite,
                    std::function<void()> onBuy) {
-    GameObject* card = slot->gameObject();
     ui::Place(card, {.centre = c, .size = {kSlotW, kSlotH}});
-    (void)page;
     ui::Fill(card, "Back", {.centre = c, .size = {kSlotW - 4, kSlotH - 4}, .color = palette::black.WithAlpha(0.28f)});
     slot->itemImage = ui::Picture(card, "Item", {.centre = {c.x - 44, c.y - 14}, .size = {44, 44}});
     slot->itemImage->preserveAspect = true;
@@ -132,7 +130,7 @@ void BuildShop(GameSceneParts& parts) {
         slot->itemToBuy = ShopItems::treasure;
         slot->currency = ShopCurrency::gems;
         const eng::Vec2 c{100 + 160 * static_cast<float>(i % 2), 250 + 96 * static_cast<float>(i / 2)};
-        BuildSlotCard(materialsPage, slot, "shop.material." + n, c, gemSprite, [shop, slot] { shop->PurchaseConfirm(slot); });
+        BuildSlotCard(slot->gameObject(), slot, "shop.material." + n, c, gemSprite, [shop, slot] { shop->PurchaseConfirm(slot); });
         shop->shopSlotsMaterials.push_back(slot);
     }
 
@@ -148,7 +146,7 @@ void BuildShop(GameSceneParts& parts) {
         slot->price = static_cast<float>(offer.gems);
         slot->addBonus = true;
         const eng::Vec2 c{100 + 160 * static_cast<float>(g % 2), 250 + 96 * static_cast<float>(g / 2)};
-        BuildSlotCard(goldPage, slot, "shop.gold." + n, c, gemSprite, [shop, slot] { shop->PurchaseConfirm(slot); });
+        BuildSlotCard(slot->gameObject(), slot, "shop.gold." + n, c, gemSprite, [shop, slot] { shop->PurchaseConfirm(slot); });
         shop->shopSlotsGold.push_back(slot);
         ++g;
     }
@@ -156,18 +154,11 @@ void BuildShop(GameSceneParts& parts) {
     ShopSlot* video = parts.links && !parts.links->goldOffers.empty() ? parts.links->goldOffers[0] : nullptr;
     if (video) {
         GameObject* card = goldPage->AddChild("Video");
-        ShopSlot* face = card->AddComponent<ShopSlot>();  // holds the card's parts for the builder
         const eng::Vec2 c{100 + 160 * static_cast<float>(g % 2), 250 + 96 * static_cast<float>(g / 2)};
-        BuildSlotCard(goldPage, face, "shop.video", c, "", [shop] { shop->WatchAdInShop(); });
+        BuildSlotCard(card, video, "shop.video", c, "", [shop] { shop->WatchAdInShop(); });
         video->itemToBuy = ShopItems::gold;
         video->currency = ShopCurrency::videoAd;
         video->addBonus = true;
-        video->itemImage = face->itemImage;
-        video->quantityText = face->quantityText;
-        video->bonusText = face->bonusText;
-        video->buyButton = face->buyButton;
-        video->priceText = face->priceText;
-        face->SetEnabled(false);
         shop->videoAdWatched = ui::Picture(card, "Watched", {.centre = {c.x + 56, c.y - 30}, .size = {24, 24}, .sprite = "art:crown"})->gameObject();
         shop->videoAdWatched->SetActive(false);
         shop->shopSlotsOther.push_back(video);
