@@ -20,6 +20,7 @@
 #include "game/economy/Treasure.h"
 #include "game/economy/TreasureManager.h"
 #include "game/flow/GameManager.h"
+#include "game/ui/CharacterInfo.h"
 #include "game/ui/MenuWindow.h"
 #include "game/persistence/LoadSave.h"
 
@@ -225,6 +226,11 @@ void ShopManager::RefreshGold() {
     }
 }
 
+void ShopManager::RefreshMenu() {
+    // The menu's gems and gold, and the hero panel's prices, follow what was bought or paid.
+    if (CharacterInfo::instance) CharacterInfo::instance->Refresh();
+}
+
 void ShopManager::RefreshGems() {
     if (gemsAmount) gemsAmount->SetText(std::to_string(Gems()));
 }
@@ -276,6 +282,7 @@ bool ShopManager::PurchaseItem() {
     }
     selectedShopSlot = nullptr;
     Refresh(false);
+    RefreshMenu();
     if (SoundManager::instance) SoundManager::instance->PlaySoundPickTreasure();
     if (PurchaseConfirmWindow) PurchaseConfirmWindow->Hide();
     return true;
@@ -329,6 +336,7 @@ void ShopManager::RewardWithGold(AdsManager::ShowResult _result) {
     if (RewardsManager::instance) RewardsManager::instance->RewardGold(amount);
     if (SoundManager::instance) SoundManager::instance->PlaySoundPickGold();
     RefreshGold();
+    if (startedFromShop) RefreshMenu();
 }
 
 }  // namespace korvun

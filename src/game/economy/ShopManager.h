@@ -80,6 +80,7 @@ public:
 
 private:
     void DrawSale();
+    void RefreshMenu();
     int category_ = 0;
     bool adPending_ = false;     // a video was asked for and has not called back yet
 };
