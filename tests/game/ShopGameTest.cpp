@@ -25,18 +25,23 @@ std::string IndexedText(const std::vector<int>& values) {
 
 // A known player whose record has never seen the shop, on the main menu at 2025-01-01 10:00.
 struct ShopGame {
-    TempDir dir;
+    TempDir ownDir;
     std::unique_ptr<DrivenGame> game;
 
     explicit ShopGame(const std::vector<std::string>& store = {}) {
-        testing_support::KnownPlayerStore(dir.path(), store);
+        testing_support::KnownPlayerStore(ownDir.path(), store);
+        Launch(ownDir.path(), "2025-01-01T10:00:00");
+    }
+    // A later launch on a store that already holds a record.
+    ShopGame(const std::string& dir, const std::string& clock) { Launch(dir, clock); }
+    void Launch(const std::string& dir, const std::string& clock) {
         korvun::AppOptions o;
         o.headless = true;
-        o.storeDir = dir.path();
+        o.storeDir = dir;
         o.dataDir = KORVUN_SOURCE_DATA_DIR;
         o.seed = 7;
         o.seeded = true;
-        o.clock = "2025-01-01T10:00:00";
+        o.clock = clock;
         game = std::make_unique<DrivenGame>(o);
         game->Do("advance 5");
         EXPECT_TRUE(game->HasWindow("mainMenu"));
@@ -147,6 +152,41 @@ TEST(ShopGameTest, APurchaseTakesExactlyItsPriceInGemsAndIsRefusedOneGemShort) {
         }
         EXPECT_EQ(ShopGame::Gems(s), shortBy ? price - 1 : 0);
         EXPECT_EQ(s["playerStats"]["materials"][material - 1].get<int>(), before + (shortBy ? 0 : quantity));
+    }
+}
+
+TEST(ShopGameTest, TheStockSurvivesARestartUntilItsTimeAndAClockSetBackWaitsAtMostThreeHours) {
+    TempDir dir;
+    testing_support::KnownPlayerStore(dir.path());
+    auto stockOf = [](const json& s) {
+        json stock = json::array();
+        for (const json& slot : s["shop"]["stock"]) stock.push_back({slot["material"], slot["quantity"], slot["price"], slot["sale"]});
+        return stock;
+    };
+    json first;
+    {
+        ShopGame g(dir.path(), "2025-01-01T10:00:00");
+        first = g.Tap("menu.shop");
+    }
+    const struct {
+        const char* clock;
+        bool sameStock;
+        const char* next;
+    } launches[] = {
+        {"2025-01-01T12:59:00", true, "2025-01-01T13:00:00"},   // before its time: the stored stock
+        {"2025-01-01T23:30:00", false, "2025-01-02T02:00:00"},  // long after: a new stock, the rhythm kept
+        {"2024-12-31T08:00:00", true, "2024-12-31T11:00:00"},   // the clock went back: no new stock, but soon
+    };
+    json previous = first;
+    for (const auto& l : launches) {
+        SCOPED_TRACE(l.clock);
+        ShopGame g(dir.path(), l.clock);
+        const json s = g.Tap("menu.shop");
+        EXPECT_EQ(s["shop"]["nextRefresh"], l.next);
+        if (l.sameStock) {
+            EXPECT_EQ(stockOf(s), stockOf(previous));
+        }
+        previous = s;
     }
 }
 

@@ -96,10 +96,12 @@ bool ShopManager::RegenerateIfDue() {
     }
     if (ps.nextShopRefresh - now > kRefreshSeconds) {
         // The next stock lies further ahead than a period: the clock went back.
-        eng::Log::Info("shop: next stock %s is more than %d hours after now %s; it comes in %d hours",
+        eng::Log::Info("shop: next stock %s is more than %d hours after now %s; it comes within %d hours",
                        ps.nextShopRefresh.ToIso8601().c_str(), Globals::hoursForShopRefresh, now.ToIso8601().c_str(),
                        Globals::hoursForShopRefresh);
-        ps.nextShopRefresh = now.AddSeconds(kRefreshSeconds);
+        // Whole hours back, so the stock keeps its hourly rhythm.
+        const double hoursBack = std::ceil((ps.nextShopRefresh - now - kRefreshSeconds) / 3600.0);
+        ps.nextShopRefresh = ps.nextShopRefresh.AddSeconds(-hoursBack * 3600.0);
         LoadSave::SaveLastShopRefresh(true);
     }
     return false;
