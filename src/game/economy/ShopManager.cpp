@@ -243,8 +243,8 @@ void ShopManager::PurchaseConfirm(ShopSlot* _shopSlot) {
     int32_t number = _shopSlot->itemQuantity;
     if (_shopSlot->itemToBuy == ShopItems::gold) number += _shopSlot->bonus;
     if (confirmPurchaseText)
-        confirmPurchaseText->SetText(eng::Localisation::Get("UI_purchase_confirm") + "\n" + std::to_string(number) + " " +
-                                     eng::Localisation::Get("UI_pieces") + "?");
+        confirmPurchaseText->SetText(eng::Localisation::Get("UI_purchase_confirm") + "\n<color=#FF0>" + std::to_string(number) +
+                                     " " + eng::Localisation::Get("UI_pieces") + "</color>?");
     const ObjectLinks* links = ObjectLinks::instance;
     Treasure* currency = _shopSlot->currency == ShopCurrency::gems ? (links ? links->gemTreasure : nullptr) : GoldOfSelected();
     if (currencyImage && currency) currencyImage->SetSprite(currency->treasureSprite);
