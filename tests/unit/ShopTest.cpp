@@ -169,7 +169,7 @@ TEST_F(ShopTest, AClockSetBackBringsTheNextStockWithinThreeHours) {
     EXPECT_FALSE(shop->RegenerateIfDue());
     EXPECT_EQ(ps.nextShopRefresh, At(1, 13));
     EXPECT_EQ(ps.shopMaterialsQuantities, stock) << "no new stock for going back";
-    EXPECT_TRUE(Logged("clock went back") || Logged("more than 3 hours"));
+    EXPECT_TRUE(Logged("more than 3 hours"));
     // Set back by a part of an hour: still the old schedule's whole hours.
     ps.nextShopRefresh = At(1, 20, 0);
     eng::Clock::Set(At(1, 10, 20));
