@@ -45,6 +45,11 @@
 #include "game/dungeon/Sector.h"
 #include "game/combat/ArtefactsManager.h"
 #include "game/economy/DailyReward.h"
+#include "game/economy/PurchaseConfirm.h"
+#include "game/economy/ShopCounter.h"
+#include "game/economy/ShopManager.h"
+#include "game/economy/ShopSlot.h"
+#include "game/economy/Treasure.h"
 #include "game/economy/EquipmentManager.h"
 #include "game/economy/InventoryManager.h"
 #include "game/economy/ItemDetail.h"
@@ -451,6 +456,31 @@ json CharacterInfoJson() {
             {"choices", choices}};
 }
 
+json ShopJson() {
+    const ShopManager* shop = ShopManager::instance;
+    if (!shop) return nullptr;
+    const PlayerStats& ps = Globals::playerStats;
+    json stock = json::array();
+    for (size_t i = 0; i < shop->shopSlotsMaterials.size(); ++i) {
+        const ShopSlot* slot = shop->shopSlotsMaterials[i];
+        stock.push_back({{"slot", slot->index},
+                         {"material", slot->treasure ? json(slot->treasure->index) : json(nullptr)},
+                         {"quantity", slot->itemQuantity},
+                         {"price", slot->WholePrice()},
+                         {"visible", ShopManager::MaterialSlotVisible(i)},
+                         {"sale", slot->OnSale() ? ps.shopSaleAmount : 0}});
+    }
+    json gold = json::array();
+    for (const ShopSlot* slot : shop->shopSlotsGold)
+        gold.push_back({{"quantity", slot->itemQuantity}, {"bonus", slot->bonus}, {"price", slot->WholePrice()}});
+    return {{"countDown", shop->shopCounter ? json(shop->shopCounter->text()) : json(nullptr)},
+            {"nextRefresh", ps.nextShopRefresh.ToIso8601()},
+            {"category", shop->category()},
+            {"stock", stock},
+            {"gold", gold},
+            {"video", {{"ready", shop->VideoReady()}, {"watched", ps.watchedAdInShop}, {"gold", Globals::goldWatchAd()}}}};
+}
+
 json DailyRewardJson() {
     const DailyReward* d = DailyReward::instance;
     if (!d) return nullptr;
@@ -515,6 +545,9 @@ json Driver::State() {
         windows.push_back("newEquipmentFound");
     if (QuestsManager::instance && QuestsManager::instance->shown()) windows.push_back("quests");
     if (DailyReward::instance && DailyReward::instance->shown()) windows.push_back("dailyReward");
+    if (ShopManager::instance && ShopManager::instance->shown()) windows.push_back("shop");
+    if (ShopManager::instance && ShopManager::instance->PurchaseConfirmWindow && ShopManager::instance->PurchaseConfirmWindow->shown())
+        windows.push_back("purchaseConfirm");
     if (AreaManager::instance && AreaManager::instance->storyUI && AreaManager::instance->storyUI->shown())
         windows.push_back("story");
     const bool hint = Tutorial::instance && Tutorial::instance->showing();
@@ -594,6 +627,7 @@ json Driver::State() {
             {"characterInfo", CharacterInfoJson()},
             {"dailyReward", DailyRewardJson()},
             {"advert", AdvertJson()},
+            {"shop", ShopJson()},
             {"render", render}};
 }
 

@@ -386,6 +386,7 @@ void BuildMenu(GameSceneParts& parts) {
     BuildSelection(parts, select);
     BuildBag(parts);
     BuildQuestsAndDaily(parts);
+    BuildShop(parts);
     BuildHeroPanel(parts);
 }
 

@@ -66,6 +66,8 @@ void BuildMenu(GameSceneParts& parts);
 void BuildBag(GameSceneParts& parts);
 // The quest window and the daily chest panel of the main menu (by BuildMenu).
 void BuildQuestsAndDaily(GameSceneParts& parts);
+// The shop window and its purchase confirmation (GameSceneShop.cpp).
+void BuildShop(GameSceneParts& parts);
 // The hero panel of the main menu (by BuildMenu, after the menu itself).
 void BuildHeroPanel(GameSceneParts& parts);
 // A golden burst of sparkles, for an upgrade or a level bought.
