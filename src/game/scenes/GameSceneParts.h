@@ -78,6 +78,8 @@ void BuildLoot(GameSceneParts& parts);
 void BuildHitEffects(GameSceneParts& parts);
 // Game-over window and the revival window.
 void BuildFightScreens(GameSceneParts& parts);
+// The quest giver's offer window, the quest slots of the dungeon display and the special offer's cards.
+void BuildOffers(GameSceneParts& parts);
 // Story playback window.
 void BuildStory(GameSceneParts& parts);
 // Tutorial hints, over everything but the faders.

@@ -1,0 +1,82 @@
+#include "engine/platform/Localisation.h"
+#include "engine/scene/Scene.h"
+#include "game/dungeon/AreaCatalogue.h"
+#include "game/economy/LocalQuestManager.h"
+#include "game/economy/TreasureCatalogue.h"
+#include "game/scenes/GameSceneParts.h"
+#include "game/scenes/Ui.h"
+#include "game/scenes/WindowBuilder.h"
+
+namespace korvun {
+
+using eng::GameObject;
+
+namespace {
+
+constexpr int kQuestSlots = 3;
+
+// Every treasure a quest may ask for or pay: the gems and materials, the strength potion, the gold.
+void QuestTreasures(LocalQuestManager* quests, const TreasureCatalogue* treasures) {
+    if (!treasures) return;
+    auto& list = quests->treasuresForLocalQuests;
+    list.insert(list.end(), treasures->gems.begin(), treasures->gems.end());
+    list.insert(list.end(), treasures->materials.begin(), treasures->materials.end());
+    for (const auto& t : treasures->treasures)
+        if (t->treasureType == Treasure::TreasureType::strength) {
+            quests->StrengthTreasure = t.get();
+            list.push_back(t.get());
+            break;
+        }
+    list.insert(list.end(), treasures->goldTreasures.begin(), treasures->goldTreasures.end());
+}
+
+// The slots down the left edge of the dungeon display: picture, progress, minutes left.
+void QuestSlots(LocalQuestManager* quests, GameObject* hud) {
+    for (int i = 1; i <= kQuestSlots; ++i) {
+        const float y = 118.0f + 58.0f * static_cast<float>(i - 1);
+        GameObject* obj = ui::Node(hud, "LocalQuest" + std::to_string(i), {.centre = {30, y}, .size = {56, 56}});
+        auto* slot = obj->AddComponent<LocalQuestInGame>();
+        slot->index = i;
+        slot->image = ui::Picture(obj, "Picture", {.centre = {0, -6}, .size = {34, 34}});
+        slot->progress = ui::Label(obj, "Progress", {.centre = {0, 17}, .size = {56, 14}, .fontSize = 11, .outline = true});
+        slot->timer = ui::Label(obj, "Timer", {.centre = {0, -26}, .size = {56, 12}, .fontSize = 10,
+                                               .color = palette::noteText, .outline = true});
+        quests->localQuestsInGame.push_back(slot);
+    }
+}
+
+void QuestOfferWindow(LocalQuestManager* quests, eng::Scene& scene) {
+    GameObject* root = scene.CreateRoot("LocalQuestOffer");
+    root->sortOrder = 20;
+    root->SetSize({eng::kCanvasWidth, eng::kCanvasHeight});
+    ui::WindowOptions options;
+    options.onClose = [quests] { quests->HideNewQuest(); };
+    quests->menuWindow = ui::MakeWindow(root, "localQuestOffer", {.size = {300, 360}}, options);
+    GameObject* panel = quests->menuWindow->content;
+    quests->titleText = ui::Label(panel, "Title", {.centre = {180, 176}, .size = {260, 30}, .fontSize = 22,
+                                                   .color = palette::title, .bold = true});
+    quests->titleImage = ui::Picture(panel, "Target", {.centre = {180, 238}, .size = {76, 76}});
+    quests->mainText = ui::Label(panel, "Task", {.centre = {180, 306}, .size = {260, 48}, .fontSize = 16});
+    quests->rewardImage = ui::Picture(panel, "RewardPicture", {.centre = {150, 356}, .size = {36, 36}});
+    quests->rewardText = ui::Label(panel, "Reward", {.centre = {206, 356}, .size = {80, 30}, .fontSize = 18,
+                                                     .align = eng::HAlign::Left});
+    quests->rejectButton = ui::MakeButton(panel, "quest.reject", {.centre = {112, 430}, .size = {118, 50}, .style = "dark"},
+                                          [quests] { quests->HideNewQuest(); });
+    ui::ButtonLabel(quests->rejectButton)->SetText(eng::Localisation::Get("UI_reject"));
+    quests->acceptButton = ui::MakeButton(panel, "quest.accept", {.centre = {248, 430}, .size = {118, 50}, .style = "gold"},
+                                          [quests] { quests->AcceptNewQuest(); });
+    ui::ButtonLabel(quests->acceptButton)->SetText(eng::Localisation::Get("UI_accept"));
+    ui::FadeWithPanel(quests->menuWindow);
+}
+
+}  // namespace
+
+void BuildOffers(GameSceneParts& parts) {
+    LocalQuestManager* quests = LocalQuestManager::instance;
+    if (!quests) return;
+    QuestTreasures(quests, parts.areas->treasures);
+    QuestSlots(quests, parts.hud);
+    QuestOfferWindow(quests, *parts.scene);
+}
+
+}  // namespace korvun
