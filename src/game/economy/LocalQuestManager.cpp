@@ -137,7 +137,8 @@ void LocalQuestInGame::Update() {
     }
     if (minutes != lastMinutes_) {
         lastMinutes_ = minutes;
-        timerText_ = std::to_string(minutes % 60) + " min";
+        // Whole minutes left: a fresh quest reads 60, not the 0 of its minutes component.
+        timerText_ = std::to_string(minutes) + " min";
         if (timer) timer->SetText(timerText_);
     }
 }
