@@ -2,6 +2,7 @@
 #include "engine/scene/Scene.h"
 #include "game/dungeon/AreaCatalogue.h"
 #include "game/economy/LocalQuestManager.h"
+#include "game/economy/Offer.h"
 #include "game/economy/TreasureCatalogue.h"
 #include "game/scenes/GameSceneParts.h"
 #include "game/scenes/Ui.h"
@@ -14,6 +15,7 @@ using eng::GameObject;
 namespace {
 
 constexpr int kQuestSlots = 3;
+constexpr int kOfferCards = 3;
 
 // Every treasure a quest may ask for or pay: the gems and materials, the strength potion, the gold.
 void QuestTreasures(LocalQuestManager* quests, const TreasureCatalogue* treasures) {
@@ -69,6 +71,35 @@ void QuestOfferWindow(LocalQuestManager* quests, eng::Scene& scene) {
     ui::FadeWithPanel(quests->menuWindow);
 }
 
+// Three face-down cards in a row; the button is the card, its picture the background.
+void SpecialOfferWindow(SpecialOffer* offer, eng::Scene& scene) {
+    GameObject* root = scene.CreateRoot("SpecialOffer");
+    root->sortOrder = 20;
+    root->SetSize({eng::kCanvasWidth, eng::kCanvasHeight});
+    ui::WindowOptions options;
+    options.onClose = [offer] { offer->Hide(); };
+    offer->specialOfferWindow = ui::MakeWindow(root, "specialOffer", {.size = {320, 330}}, options);
+    GameObject* panel = offer->specialOfferWindow->content;
+    offer->MainText = ui::Label(panel, "Prompt", {.centre = {180, 200}, .size = {280, 50}, .fontSize = 17});
+    for (int i = 1; i <= kOfferCards; ++i) {
+        const float x = 180.0f + 96.0f * static_cast<float>(i - 2);
+        eng::Button* button = ui::MakeButton(panel, "offer.card." + std::to_string(i),
+                                             {.centre = {x, 320}, .size = {84, 120}, .style = "blue"}, nullptr);
+        GameObject* card = button->gameObject();
+        auto* slot = card->AddComponent<SpecialOfferSlot>();
+        slot->controlScript = offer;
+        slot->button = button;
+        slot->bgrImage = button->targetGraphic;
+        button->onClick = [slot] { slot->FlipCard(); };
+        slot->cardImage = ui::Picture(card, "Back", {.centre = {0, 0}, .size = {60, 60}, .sprite = "ui:ring"});
+        slot->treasureImage = ui::Picture(card, "Treasure", {.centre = {0, -12}, .size = {56, 56}});
+        slot->amountText = ui::Label(card, "Amount", {.centre = {0, 38}, .size = {80, 24}, .fontSize = 18,
+                                                      .color = palette::title, .bold = true, .outline = true});
+        offer->slots.push_back(slot);
+    }
+    ui::FadeWithPanel(offer->specialOfferWindow);
+}
+
 }  // namespace
 
 void BuildOffers(GameSceneParts& parts) {
@@ -77,6 +108,7 @@ void BuildOffers(GameSceneParts& parts) {
     QuestTreasures(quests, parts.areas->treasures);
     QuestSlots(quests, parts.hud);
     QuestOfferWindow(quests, *parts.scene);
+    SpecialOfferWindow(parts.controllers->AddComponent<SpecialOffer>(), *parts.scene);
 }
 
 }  // namespace korvun
