@@ -32,17 +32,19 @@ void QuestTreasures(LocalQuestManager* quests, const TreasureCatalogue* treasure
     list.insert(list.end(), treasures->goldTreasures.begin(), treasures->goldTreasures.end());
 }
 
-// The slots down the left edge of the dungeon display: picture, progress, minutes left.
+// The slots in the floor row of the dungeon display, right of the floor label: picture, progress
+// and minutes left, each in a small box.
 void QuestSlots(LocalQuestManager* quests, GameObject* hud) {
     for (int i = 1; i <= kQuestSlots; ++i) {
-        const float y = 118.0f + 58.0f * static_cast<float>(i - 1);
-        GameObject* obj = ui::Node(hud, "LocalQuest" + std::to_string(i), {.centre = {30, y}, .size = {56, 56}});
+        const float x = 164.0f + 54.0f * static_cast<float>(i - 1);
+        GameObject* obj = ui::Node(hud, "LocalQuest" + std::to_string(i), {.centre = {x, 91}, .size = {52, 22}});
         auto* slot = obj->AddComponent<LocalQuestInGame>();
         slot->index = i;
-        slot->image = ui::Picture(obj, "Picture", {.centre = {0, -6}, .size = {34, 34}});
-        slot->progress = ui::Label(obj, "Progress", {.centre = {0, 17}, .size = {56, 14}, .fontSize = 11, .outline = true});
-        slot->timer = ui::Label(obj, "Timer", {.centre = {0, -26}, .size = {56, 12}, .fontSize = 10,
-                                               .color = palette::noteText, .outline = true});
+        slot->image = ui::Picture(obj, "Picture", {.centre = {x - 16, 91}, .size = {20, 20}});
+        slot->progress = ui::Label(obj, "Progress", {.centre = {x + 9, 86}, .size = {32, 11}, .fontSize = 10,
+                                                     .align = eng::HAlign::Left, .outline = true});
+        slot->timer = ui::Label(obj, "Timer", {.centre = {x + 9, 97}, .size = {32, 10}, .fontSize = 9,
+                                               .color = palette::noteText, .align = eng::HAlign::Left, .outline = true});
         quests->localQuestsInGame.push_back(slot);
     }
 }
@@ -91,9 +93,9 @@ void SpecialOfferWindow(SpecialOffer* offer, eng::Scene& scene) {
         slot->button = button;
         slot->bgrImage = button->targetGraphic;
         button->onClick = [slot] { slot->FlipCard(); };
-        slot->cardImage = ui::Picture(card, "Back", {.centre = {0, 0}, .size = {60, 60}, .sprite = "ui:ring"});
-        slot->treasureImage = ui::Picture(card, "Treasure", {.centre = {0, -12}, .size = {56, 56}});
-        slot->amountText = ui::Label(card, "Amount", {.centre = {0, 38}, .size = {80, 24}, .fontSize = 18,
+        slot->cardImage = ui::Picture(card, "Back", {.centre = {x, 320}, .size = {60, 60}, .sprite = "ui:ring"});
+        slot->treasureImage = ui::Picture(card, "Treasure", {.centre = {x, 308}, .size = {56, 56}});
+        slot->amountText = ui::Label(card, "Amount", {.centre = {x, 358}, .size = {80, 24}, .fontSize = 18,
                                                       .color = palette::title, .bold = true, .outline = true});
         offer->slots.push_back(slot);
     }
