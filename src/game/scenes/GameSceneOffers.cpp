@@ -80,22 +80,22 @@ void SpecialOfferWindow(SpecialOffer* offer, eng::Scene& scene) {
     root->SetSize({eng::kCanvasWidth, eng::kCanvasHeight});
     ui::WindowOptions options;
     options.onClose = [offer] { offer->Hide(); };
-    offer->specialOfferWindow = ui::MakeWindow(root, "specialOffer", {.size = {320, 330}}, options);
+    offer->specialOfferWindow = ui::MakeWindow(root, "specialOffer", {.size = {320, 250}}, options);
     GameObject* panel = offer->specialOfferWindow->content;
-    offer->MainText = ui::Label(panel, "Prompt", {.centre = {180, 200}, .size = {280, 50}, .fontSize = 17});
+    offer->MainText = ui::Label(panel, "Prompt", {.centre = {176, 240}, .size = {250, 46}, .fontSize = 16});
     for (int i = 1; i <= kOfferCards; ++i) {
         const float x = 180.0f + 96.0f * static_cast<float>(i - 2);
         eng::Button* button = ui::MakeButton(panel, "offer.card." + std::to_string(i),
-                                             {.centre = {x, 320}, .size = {84, 120}, .style = "blue"}, nullptr);
+                                             {.centre = {x, 336}, .size = {84, 120}, .style = "blue"}, nullptr);
         GameObject* card = button->gameObject();
         auto* slot = card->AddComponent<SpecialOfferSlot>();
         slot->controlScript = offer;
         slot->button = button;
         slot->bgrImage = button->targetGraphic;
         button->onClick = [slot] { slot->FlipCard(); };
-        slot->cardImage = ui::Picture(card, "Back", {.centre = {x, 320}, .size = {60, 60}, .sprite = "ui:ring"});
-        slot->treasureImage = ui::Picture(card, "Treasure", {.centre = {x, 308}, .size = {56, 56}});
-        slot->amountText = ui::Label(card, "Amount", {.centre = {x, 358}, .size = {80, 24}, .fontSize = 18,
+        slot->cardImage = ui::Picture(card, "Back", {.centre = {x, 336}, .size = {60, 60}, .sprite = "ui:ring"});
+        slot->treasureImage = ui::Picture(card, "Treasure", {.centre = {x, 324}, .size = {56, 56}});
+        slot->amountText = ui::Label(card, "Amount", {.centre = {x, 374}, .size = {80, 24}, .fontSize = 18,
                                                       .color = palette::title, .bold = true, .outline = true});
         offer->slots.push_back(slot);
     }
