@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -172,6 +173,33 @@ TEST_F(LocalQuestTest, KillQuestsAskForTheHerosOwnAreaUpToHisProgressWithTheChos
             }
         }
     }
+}
+
+TEST_F(LocalQuestTest, WithEveryKindHuntedAKillQuestSharesOneOfTheHerosOwnKinds) {
+    Hero(2, 0);  // not the area of the catalogue's first kind
+    const std::vector<Monster*> list = quests->MonstersForQuests();
+    ASSERT_FALSE(list.empty());
+    // One running quest per kind, on extra slots.
+    std::vector<LocalQuestInGame*> extra;
+    for (const Monster* m : list) {
+        auto* slot = Slot(0)->gameObject()->AddComponent<LocalQuestInGame>();
+        slot->index = 100 + static_cast<int>(extra.size());
+        slot->localQuest._active = true;
+        slot->localQuest._expires = eng::Clock::Now().AddSeconds(3000);
+        slot->localQuest._monsterToKillIndex = m->monsterIndex;
+        extra.push_back(slot);
+        quests->localQuestsInGame.push_back(slot);
+    }
+    for (int i = 0; i < 10; ++i) {
+        const LocalQuest q = Draw(LocalQuestType::kill);
+        const Monster* chosen = quests->MonsterTemplate(q._monsterToKillIndex);
+        ASSERT_NE(chosen, nullptr);
+        EXPECT_NE(std::find(list.begin(), list.end(), chosen), list.end()) << "a kind the hero never meets";
+        EXPECT_GE(q._amount, static_cast<int>(std::nearbyint(9.0 * chosen->weight / 100)));
+        EXPECT_LE(q._amount, static_cast<int>(std::nearbyint(16.0 * chosen->weight / 100)));
+    }
+    for (LocalQuestInGame* slot : extra) slot->localQuest._active = false;
+    quests->localQuestsInGame.resize(quests->localQuestsInGame.size() - extra.size());
 }
 
 TEST_F(LocalQuestTest, FindTreasureIndexGivesNoneForATreasureNotInTheList) {
