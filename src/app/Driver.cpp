@@ -53,6 +53,8 @@
 #include "game/economy/EquipmentManager.h"
 #include "game/economy/InventoryManager.h"
 #include "game/economy/ItemDetail.h"
+#include "game/economy/LocalQuestManager.h"
+#include "game/economy/Offer.h"
 #include "game/economy/NewEquipmentFound.h"
 #include "game/economy/Treasure.h"
 #include "game/economy/QuestsManager.h"
@@ -501,6 +503,47 @@ json AdvertJson() {
             {"lastOutcome", last ? json(AdsManager::OutcomeName(*last)) : json(nullptr)}};
 }
 
+json LocalQuestsJson() {
+    json list = json::array();
+    const LocalQuestManager* m = LocalQuestManager::instance;
+    if (!m) return list;
+    for (const LocalQuestInGame* slot : m->localQuestsInGame) {
+        const LocalQuest& q = slot->localQuest;
+        const bool kill = q.type == LocalQuestType::kill;
+        const Treasure* target = m->TreasureAt(q._treasureToCollectIndex);
+        const Treasure* reward = m->TreasureAt(q._rewardIndex);
+        list.push_back({{"index", slot->index},
+                        {"active", q._active},
+                        {"type", kill ? "kill" : "collect"},
+                        {"target", kill ? json(q._monsterToKillIndex) : target ? json(target->name) : json(nullptr)},
+                        {"amount", q._amount},
+                        {"progress", q._completed},
+                        {"expires", q._active ? json(q._expires.ToIso8601()) : json(nullptr)},
+                        {"timer", slot->timerText()},
+                        {"reward", {{"treasure", reward ? json(reward->name) : json(nullptr)}, {"amount", q._rewardAmount}}}});
+    }
+    return list;
+}
+
+// The cards as the player sees them: a turned card's content, the others hidden.
+json SpecialOfferJson() {
+    const SpecialOffer* o = SpecialOffer::instance;
+    if (!o) return nullptr;
+    json cards = json::array();
+    for (const SpecialOfferSlot* slot : o->slots) {
+        json card = {{"turned", slot->revealed()}};
+        if (slot->revealed() && slot->treasure) {
+            card["treasure"] = slot->treasure->name;
+            card["amount"] = slot->amount;
+        }
+        cards.push_back(std::move(card));
+    }
+    int chosen = 0;
+    for (size_t i = 0; i < o->slots.size(); ++i)
+        if (o->slots[i] == o->selectedSlot) chosen = static_cast<int>(i) + 1;
+    return {{"shown", o->shown()}, {"chosen", chosen ? json(chosen) : json(nullptr)}, {"cards", cards}};
+}
+
 }  // namespace
 
 json Driver::State() {
@@ -548,6 +591,8 @@ json Driver::State() {
     if (ShopManager::instance && ShopManager::instance->shown()) windows.push_back("shop");
     if (ShopManager::instance && ShopManager::instance->PurchaseConfirmWindow && ShopManager::instance->PurchaseConfirmWindow->shown())
         windows.push_back("purchaseConfirm");
+    if (LocalQuestManager::instance && LocalQuestManager::instance->offerShown()) windows.push_back("localQuestOffer");
+    if (SpecialOffer::instance && SpecialOffer::instance->shown()) windows.push_back("specialOffer");
     if (AreaManager::instance && AreaManager::instance->storyUI && AreaManager::instance->storyUI->shown())
         windows.push_back("story");
     const bool hint = Tutorial::instance && Tutorial::instance->showing();
@@ -628,6 +673,8 @@ json Driver::State() {
             {"dailyReward", DailyRewardJson()},
             {"advert", AdvertJson()},
             {"shop", ShopJson()},
+            {"localQuests", LocalQuestsJson()},
+            {"specialOffer", SpecialOfferJson()},
             {"render", render}};
 }
 

@@ -16,6 +16,7 @@
 #include "game/dungeon/Key.h"
 #include "game/dungeon/Location.h"
 #include "game/dungeon/Sector.h"
+#include "game/economy/LocalQuestManager.h"
 #include "game/economy/Treasure.h"
 #include "game/scenes/GameSession.h"
 #include "game/ui/MainMenu.h"
@@ -427,6 +428,11 @@ TEST_F(GenerationTest, WeightedDrawsRespectDungeonAndFloor) {
         int floor;
         bool endless, drawn;
     };
+    // Every quest slot busy: no quest giver.
+    korvun::LocalQuestManager* quests = korvun::LocalQuestManager::instance;
+    ASSERT_NE(quests, nullptr);
+    ASSERT_FALSE(quests->localQuestsInGame.empty());
+    for (korvun::LocalQuestInGame* slot : quests->localQuestsInGame) slot->localQuest._active = true;
     // Dungeon 3 has 3 floors.
     for (Case c : {Case{&quest, 1, false, false}, Case{&toBottom, 2, false, true}, Case{&toBottom, 3, false, false},
                    Case{&toBottom, 1, true, false}, Case{&twoFloors, 1, false, false}, Case{&twoFloors, 3, true, true}}) {
@@ -436,6 +442,8 @@ TEST_F(GenerationTest, WeightedDrawsRespectDungeonAndFloor) {
             << static_cast<int>(c.se->type) << " floor " << c.floor << " endless " << c.endless;
     }
     Globals::infiniteDungeon = false;
+    quests->localQuestsInGame.back()->localQuest._active = false;
+    EXPECT_NE(korvun::Area::FindSpecialEncounterByWeight(only(&quest)), nullptr) << "a quest slot is free";
 }
 
 }  // namespace

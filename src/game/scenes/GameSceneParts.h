@@ -82,6 +82,8 @@ void BuildHitEffects(GameSceneParts& parts);
 void BuildFightScreens(GameSceneParts& parts);
 // The house advert's window, over the faders (after them).
 void BuildAdvert(GameSceneParts& parts);
+// The quest giver's offer window, the quest slots of the dungeon display and the special offer's cards.
+void BuildOffers(GameSceneParts& parts);
 // Story playback window.
 void BuildStory(GameSceneParts& parts);
 // Tutorial hints, over everything but the faders.
