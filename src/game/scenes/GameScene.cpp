@@ -102,6 +102,7 @@ void GameSession::BuildGameScene(eng::Scene& scene, const AreaCatalogue& areas, 
     BuildLoot(parts);
     BuildHitEffects(parts);
     BuildFightScreens(parts);
+    BuildEncounters(parts);
     BuildSound(parts);
     BuildStory(parts);
     BuildTutorial(parts);

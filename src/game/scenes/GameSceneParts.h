@@ -78,6 +78,8 @@ void BuildLoot(GameSceneParts& parts);
 void BuildHitEffects(GameSceneParts& parts);
 // Game-over window and the revival window.
 void BuildFightScreens(GameSceneParts& parts);
+// The windows of the wizard, the well, the teleport, the riddle and the imp; the teleport marker.
+void BuildEncounters(GameSceneParts& parts);
 // Story playback window.
 void BuildStory(GameSceneParts& parts);
 // Tutorial hints, over everything but the faders.
