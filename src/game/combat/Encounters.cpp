@@ -345,18 +345,20 @@ void ImpWatchAd::Watch() {
     waiting = true;
     ++attempts;
     Location* asked = location;
-    AdsManager::instance->WatchAdd([this, asked](AdsManager::ShowResult _result) {
-        waiting = false;
-        // Only a finished video for this very imp pays, and only the first time.
-        if (_result != AdsManager::ShowResult::Finished || paid || asked != location) {
-            Notify(changed);
-            return;
-        }
-        paid = true;
-        if (RewardsManager::instance) RewardsManager::instance->RewardGold(goldAmount);
-        Globals::playerStats.watchedAdInGame = true;
-        Hide();
-    });
+    AdsManager::instance->WatchAdd(
+        [this, asked](AdsManager::ShowResult _result) { VideoEnded(asked, static_cast<int>(_result)); });
+}
+
+void ImpWatchAd::VideoEnded(Location* _asked, int _result) {
+    waiting = false;
+    if (_result != static_cast<int>(AdsManager::ShowResult::Finished) || paid || _asked != location || !shown) {
+        Notify(changed);
+        return;
+    }
+    paid = true;
+    if (RewardsManager::instance) RewardsManager::instance->RewardGold(goldAmount);
+    Globals::playerStats.watchedAdInGame = true;
+    Hide();
 }
 
 void ImpWatchAd::Hide() {

@@ -17,6 +17,9 @@ public:
     void Show(Location* _location);
     // The watch button: asks for a video; only a finished one pays, and only once per imp.
     void Watch();
+    // The video's answer for the imp at _asked: only a finished one for the imp still shown pays,
+    // and only the first time.
+    void VideoEnded(Location* _asked, int _result);
     // Paid: the imp is used up.
     void Hide();
     // The close control: the imp stays on its tile.
