@@ -202,7 +202,7 @@ PlayStrategy::Move PlayStrategy::Next(const json& state, const json& buttons) {
     if (const json* t = ChooseTile(state)) {
         m.row = t->at("row").get<int>();
         m.column = t->at("column").get<int>();
-        if (UsableEncounter(*t)) triedEncounters_.insert(TileKey(state, *t));
+        if (UsableEncounter(*t) && t->at("state") == "shown") triedEncounters_.insert(TileKey(state, *t));
         return tap("tile." + std::to_string(m.row) + "." + std::to_string(m.column), 0.7);
     }
     // Let delayed taps, flights and slides finish.
