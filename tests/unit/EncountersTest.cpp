@@ -312,6 +312,13 @@ TEST_F(EncountersTest, TheImpPaysOnceAndOnlyForAFinishedVideo) {
     EXPECT_TRUE(Globals::playerStats.watchedAdInGame);
     EXPECT_FALSE(imp->shown);
     EXPECT_FALSE(t->interactable);
+
+    // The same tile on a later floor holds a new imp, who pays again.
+    korvun::SpecialEncountersManager::instance->ResetAll();
+    t->interactable = true;
+    imp->Show(t);
+    imp->VideoEnded(t, static_cast<int>(R::Finished));
+    EXPECT_EQ(Globals::playerStats.gold[0], before + 2 * gold);
 }
 
 }  // namespace

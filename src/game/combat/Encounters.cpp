@@ -56,6 +56,8 @@ void Notify(const std::function<void()>& changed) {
 // The fountain and the teleport marker.
 
 void SpecialEncountersManager::ResetAll() {
+    // Tiles are reused from floor to floor: an imp met on the last one is not this floor's.
+    if (ImpWatchAd::instance) ImpWatchAd::instance->location = nullptr;
     teleportAnimating = false;
     teleportLocation = nullptr;
     if (teleportRoot) teleportRoot->SetActive(false);
