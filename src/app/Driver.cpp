@@ -56,6 +56,12 @@
 #include "game/economy/LocalQuestManager.h"
 #include "game/economy/Offer.h"
 #include "game/economy/NewEquipmentFound.h"
+#include "game/combat/Encounter.h"
+#include "game/combat/EncounterCalculations.h"
+#include "game/combat/EncounterTeleport.h"
+#include "game/combat/EncounterWell.h"
+#include "game/combat/EncounterWizard.h"
+#include "game/combat/ImpWatchAd.h"
 #include "game/economy/Treasure.h"
 #include "game/economy/QuestsManager.h"
 #include "game/economy/TreasureManager.h"
@@ -232,6 +238,8 @@ json DungeonJson() {
                                       {"initialHP", t->monsterLocation->monsterInitialHP},
                                       {"poisoned", t->monsterLocation->poisoned()},
                                       {"stunnedFor", t->monsterLocation->stunnedFor()}};
+                if (t->contains == Location::Contains::specialEncounter && t->specialEncounter)
+                    tile["encounter"] = EncounterKindName(t->specialEncounter->type);
                 if (t->contains == Location::Contains::spell && t->spell)
                     tile["spell"] = {{"name", t->spell->id}, {"power", SpellCatalogue::PowerName(t->spell->spellPower)}};
                 tiles.push_back(tile);
@@ -363,6 +371,29 @@ json ItemDetailJson() {
 }
 
 // The window announcing a found item: the item, its text, whether Equip takes a tap; null when closed.
+// The open encounter window's content, or null.
+json EncounterJson() {
+    auto at = [](const Location* l) { return TileJson(l); };
+    if (const auto* w = SpecialEncounterWizard::instance; w && w->shown)
+        return {{"window", "wizard"}, {"tile", at(w->location)}, {"level", w->level}, {"price", w->priceForUpgrade},
+                {"gems", w->gems}, {"canUpgrade", w->canUpgrade}};
+    if (const auto* w = SpecialEncounterWell::instance; w && w->shown) return {{"window", "well"}, {"tile", at(w->location)}};
+    if (const auto* t = SpecialEncounterTeleport::instance; t && t->shown)
+        return {{"window", "teleport"}, {"tile", at(t->location)}, {"text", t->text},
+                {"kind", t->encounter ? EncounterKindName(t->encounter->type) : "none"}};
+    if (const auto* r = SpecialEncounterCalculations::instance; r && r->shown) {
+        using O = SpecialEncounterCalculations::Outcome;
+        return {{"window", "riddle"}, {"tile", at(r->location)}, {"text", r->riddle.text}, {"mainText", r->mainText},
+                {"answers", r->riddle.buttons}, {"correct", r->CorrectButton},
+                {"outcome", r->outcome == O::open ? "open" : r->outcome == O::won ? "won" : "lost"},
+                {"prize", r->PriceTreasure ? json(r->PriceTreasure->name) : json(nullptr)}, {"amount", r->PrizeAmount}};
+    }
+    if (const auto* i = ImpWatchAd::instance; i && i->shown)
+        return {{"window", "imp"}, {"tile", at(i->location)}, {"gold", ImpWatchAd::goldAmount}, {"waiting", i->waiting},
+                {"paid", i->paid}, {"attempts", i->attempts}};
+    return nullptr;
+}
+
 json NewEquipmentFoundJson() {
     const NewEquipmentFound* f = ObjectLinks::instance ? ObjectLinks::instance->newEquipmentFound : nullptr;
     if (!f || !f->shown || !f->equipment) return nullptr;
@@ -586,6 +617,11 @@ json Driver::State() {
     if (ItemDetail::instance && ItemDetail::instance->artefactDetailShown) windows.push_back("artefactDetail");
     if (ObjectLinks::instance && ObjectLinks::instance->newEquipmentFound && ObjectLinks::instance->newEquipmentFound->shown)
         windows.push_back("newEquipmentFound");
+    if (SpecialEncounterWizard::instance && SpecialEncounterWizard::instance->shown) windows.push_back("wizard");
+    if (SpecialEncounterWell::instance && SpecialEncounterWell::instance->shown) windows.push_back("well");
+    if (SpecialEncounterTeleport::instance && SpecialEncounterTeleport::instance->shown) windows.push_back("teleport");
+    if (SpecialEncounterCalculations::instance && SpecialEncounterCalculations::instance->shown) windows.push_back("riddle");
+    if (ImpWatchAd::instance && ImpWatchAd::instance->shown) windows.push_back("imp");
     if (QuestsManager::instance && QuestsManager::instance->shown()) windows.push_back("quests");
     if (DailyReward::instance && DailyReward::instance->shown()) windows.push_back("dailyReward");
     if (ShopManager::instance && ShopManager::instance->shown()) windows.push_back("shop");
@@ -656,6 +692,7 @@ json Driver::State() {
             {"inventory", InventoryJson()},
             {"itemDetail", ItemDetailJson()},
             {"newEquipmentFound", NewEquipmentFoundJson()},
+            {"encounter", EncounterJson()},
             {"catalogues",
              {{"equipment", EquipmentManager::instance ? EquipmentManager::instance->equipment.size() : 0},
               {"artefacts", EquipmentManager::instance ? EquipmentManager::instance->artefacts.size() : 0},

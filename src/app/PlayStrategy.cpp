@@ -19,6 +19,22 @@ bool InWindows(const json& state, const char* name) {
 
 // Lower is done first: pick up what lies around (potions heal before a fight, spells are cast), explore, then
 // fight, then leave.
+// Encounter tiles the player uses; the special offer and the quest giver are left alone.
+bool UsableEncounter(const json& t) {
+    if (t["contains"] == "watchAd") return true;
+    if (t["contains"] != "specialEncounter") return false;
+    const std::string k = t.value("encounter", std::string());
+    return k == "fountain" || k == "wizard" || k == "well" || k == "teleport2floors" || k == "teleportToBottom" ||
+           k == "calculations";
+}
+
+// Names one tile of one floor of one dungeon.
+std::string TileKey(const json& state, const json& t) {
+    const json& g = state["globals"];
+    return g["ActualLocationDef"].dump() + "/" + g["actualDungeonFloor"].dump() + "/" + t["row"].dump() + "/" +
+           t["column"].dump();
+}
+
 int Priority(const json& t) {
     const std::string c = t["contains"], s = t["state"];
     if (!t["interactable"].get<bool>()) return -1;
@@ -59,7 +75,8 @@ json View(const json& state) {
 }  // namespace
 
 bool PlayStrategy::NeedsButtons(const json& state) {
-    for (const char* w : {"gameOver", "tutorial", "story", "chest", "newEquipmentFound"})
+    for (const char* w : {"gameOver", "tutorial", "story", "chest", "newEquipmentFound", "wizard", "well", "teleport",
+                          "riddle", "imp"})
         if (InWindows(state, w)) return true;
     return false;
 }
@@ -75,7 +92,10 @@ const json* PlayStrategy::ChooseTile(const json& state) {
     std::map<int, int> work;
     const json* doors[2] = {nullptr, nullptr};
     for (const auto& t : dungeon["tiles"]) {
-        const int p = Priority(t);
+        int p = Priority(t);
+        if (p < 0 && t["state"] == "shown" && t["interactable"].get<bool>() && UsableEncounter(t) &&
+            !triedEncounters_.count(TileKey(state, t)))
+            p = 2;
         if (p >= 0) ++work[t["sector"].get<int>()];
         if (t["sector"] != sector) continue;
         const int cost = p == 4 ? FightCost(t, heroStrength) : 0;
@@ -146,6 +166,32 @@ PlayStrategy::Move PlayStrategy::Next(const json& state, const json& buttons) {
         if (HasButton(buttons, "newEquipmentFound.close")) return tap("newEquipmentFound.close", 0.7);
         return wait("the new item's window takes no tap", 0.1, 30);
     }
+    // The encounters: each window is answered so that its tile is used up.
+    if (InWindows(state, "wizard")) {
+        if (HasButton(buttons, "wizard.levelup")) return tap("wizard.levelup", 0.7);
+        if (HasButton(buttons, "wizard.close")) return tap("wizard.close", 0.7);
+        return wait("the wizard takes no tap", 0.1, 30);
+    }
+    for (const char* w : {"well.drink", "teleport.go"}) {
+        const std::string id = w;
+        if (InWindows(state, id.substr(0, id.find('.')).c_str())) {
+            if (HasButton(buttons, w)) return tap(id, 0.7);
+            return wait("the " + id.substr(0, id.find('.')) + " takes no tap", 0.1, 30);
+        }
+    }
+    if (InWindows(state, "riddle")) {
+        const json& e = state["encounter"];
+        const std::string answer = "riddle.answer." + e.value("correct", json(1)).dump();
+        if (e.value("outcome", std::string()) == "open" && HasButton(buttons, answer.c_str())) return tap(answer, 0.7);
+        if (e.value("outcome", std::string()) != "open" && HasButton(buttons, "riddle.close")) return tap("riddle.close", 0.7);
+        return wait("the riddle takes no tap", 0.1, 30);
+    }
+    if (InWindows(state, "imp")) {
+        // One try: without adverts the video fails and the imp is left.
+        if (state["encounter"].value("attempts", 0) == 0 && HasButton(buttons, "imp.watch")) return tap("imp.watch", 0.7);
+        if (HasButton(buttons, "imp.close")) return tap("imp.close", 0.7);
+        return wait("the imp takes no tap", 0.1, 30);
+    }
     if (InWindows(state, "chest")) {
         // The chest pays out tap by tap and leaves the dungeon by itself.
         if (HasButton(buttons, "chest.tap")) return tap("chest.tap", 0.5);
@@ -156,6 +202,7 @@ PlayStrategy::Move PlayStrategy::Next(const json& state, const json& buttons) {
     if (const json* t = ChooseTile(state)) {
         m.row = t->at("row").get<int>();
         m.column = t->at("column").get<int>();
+        if (UsableEncounter(*t) && t->at("state") == "shown") triedEncounters_.insert(TileKey(state, *t));
         return tap("tile." + std::to_string(m.row) + "." + std::to_string(m.column), 0.7);
     }
     // Let delayed taps, flights and slides finish.

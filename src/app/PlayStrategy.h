@@ -1,4 +1,5 @@
 #pragma once
+#include <set>
 #include <functional>
 #include <string>
 
@@ -50,6 +51,8 @@ private:
     Command run_;
     int lastSector_ = -1;
     int storyWaits_ = 0;
+    // Encounter tiles already tapped on this floor: one whose window was closed stays tappable.
+    std::set<std::string> triedEncounters_;
 };
 
 }  // namespace korvun

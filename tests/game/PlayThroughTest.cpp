@@ -117,7 +117,7 @@ TEST_F(PlayThroughTest, AScriptedPlayerFightsThroughTheFirstDungeonOfHeroOne) {
 // The moves `next-tap` names, tapped at their place as a touch would, play the dungeon too: every
 // named target is one that takes the tap right then.
 TEST_F(PlayThroughTest, NextTapNamesTargetsThatPlayTheDungeonByTouch) {
-    Start(11, {"store-set-int HP1 3"});  // a fall on the way: the game-over window's move too
+    Start(16, {"store-set-int HP1 3"});  // a fall on the way: the game-over window's move too
     int taps = 0, gaveUp = 0;
     json move;
     for (int i = 0; i < 6000; ++i) {

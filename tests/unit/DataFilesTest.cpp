@@ -157,6 +157,17 @@ TEST(DataFilesTest, EachBrokenFileIsOneLineNamingFileAndPath) {
         {"a monster of an area that does not exist", "catalogues/monsters.json",
          [](json& j) { j["monsters"][0]["area"] = "moon"; }, nullptr,
          R"(catalogues/monsters.json: monsters[0].area: "moon" is not the key of an area)"},
+        {"an encounter of a kind that does not exist", "catalogues/areas.json",
+         [](json& j) { j["areas"][2]["specialEncounters"][3]["kind"] = "dragon"; }, nullptr,
+         R"(catalogues/areas.json: areas[2].specialEncounters[3].kind: "dragon" is not an encounter kind)"},
+        {"an encounter table whose weights are all 0", "catalogues/areas.json",
+         [](json& j) {
+             for (auto& e : j["areas"][1]["specialEncounters"]) e["weight"] = 0;
+         },
+         nullptr, "catalogues/areas.json: areas[1].specialEncounters: needs at least one encounter with a positive weight"},
+        {"an encounter picture the catalogue does not have", "catalogues/areas.json",
+         [](json& j) { j["areas"][0]["specialEncounters"][1]["picture"] = "art:no-wizard"; }, nullptr,
+         R"(catalogues/areas.json: areas[0].specialEncounters[1].picture: no picture "no-wizard" in )"},
         {"an area naming a spell that does not exist", "catalogues/areas.json",
          [](json& j) { j["areas"][3]["spells"][1]["spell"] = "meteor"; }, nullptr,
          R"(catalogues/areas.json: areas[3].spells[1].spell: "meteor" is not the id of a spell)"},

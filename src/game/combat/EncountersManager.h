@@ -1,24 +1,35 @@
 #pragma once
+#include <functional>
+
 #include "engine/scene/Component.h"
 #include "game/core/SingleInstance.h"
+
+namespace eng {
+class GameObject;
+class Image;
+}  // namespace eng
 
 namespace korvun {
 
 class Location;
 class SpecialEncounter;
+class ParticleController;
 
-// Teleport marker and fountain confetti; the encounters fill this in.
+// Teleport marker and fountain confetti.
 class SpecialEncountersManager : public eng::Component, public SingleInstance<SpecialEncountersManager> {
 public:
     // A new floor: no marker left standing.
-    void ResetAll() {}
-    // The fountain heals on the spot; the encounters fill this in.
-    void DrinkFromFountain(Location* _location) { (void)_location; }
-    // The teleport's marker on its tile; the encounters fill this in.
-    void ShowSETeleport(Location* _location, SpecialEncounter* _encounter) {
-        (void)_location;
-        (void)_encounter;
-    }
+    void ResetAll();
+    // Three monster blows absorbed; the fountain is used up.
+    void DrinkFromFountain(Location* _location);
+    // The teleport's marker on its tile.
+    void ShowSETeleport(Location* _location, SpecialEncounter* _encounter);
+
+    eng::GameObject* teleportRoot = nullptr;
+    eng::Image* teleportIcon = nullptr;
+    ParticleController* ConfettiPS = nullptr;
+    Location* teleportLocation = nullptr;  // where the marker stands, or none
+    bool teleportAnimating = false;
 };
 
 }  // namespace korvun

@@ -1,6 +1,7 @@
 #include "game/dungeon/AreaCatalogue.h"
 
 #include "engine/platform/DataReader.h"
+#include "game/combat/Encounter.h"
 #include "game/combat/SpellCatalogue.h"
 #include "game/economy/TreasureCatalogue.h"
 
@@ -106,10 +107,36 @@ public:
         }
     }
 
-    void EmptyList(const char* field) {
-        // Encounter kinds come with their own catalogue; until then only [] is valid.
-        const eng::DataNode n = a_[field];
-        if (n.ExpectArray(false) && n.size() > 0) n.Problem("expected [] (no spell or encounter catalogue yet)");
+    void Encounters(std::vector<Area::SpecialEncountersInArea>& out,
+                    std::vector<std::unique_ptr<SpecialEncounter>>& owned) {
+        // Encounter tiles draw from this table, among the entries whose first dungeon has come.
+        const eng::DataNode table = a_["specialEncounters"];
+        if (!table.ExpectArray(false)) return;
+        std::vector<Area::SpecialEncountersInArea> read;
+        for (const eng::DataNode& e : table.Elements()) {
+            if (!e.ExpectObject()) continue;
+            e.OnlyKeys({"kind", "weight", "minDungeon", "picture", "description"});
+            const auto kind = e["kind"].RequiredString();
+            if (!kind) continue;
+            SpecialEncounterType type = SpecialEncounterType::none;
+            if (!ParseEncounterKind(*kind, type)) {
+                e["kind"].Problem("\"" + *kind + "\" is not an encounter kind");
+                continue;
+            }
+            auto se = std::make_unique<SpecialEncounter>();
+            se->type = type;
+            Picture(e["picture"], se->specialEncounterSprite);
+            se->description = e["description"].String("", true);
+            read.push_back({se.get(), e["weight"].Int(100, 0), e["minDungeon"].Int(1, 1)});
+            owned.push_back(std::move(se));
+        }
+        int sum = 0;
+        for (const auto& e : read) sum += e.weight;
+        if (sum <= 0 && !read.empty()) {
+            table.Problem("needs at least one encounter with a positive weight");
+            return;
+        }
+        out = std::move(read);
     }
 
     void Weights(Area& area) {
@@ -147,6 +174,16 @@ bool IsKey(const std::string& key) {
 }
 
 }  // namespace
+
+bool ParseEncounterKind(const std::string& name, SpecialEncounterType& out) {
+    for (int t = 1; t <= 8; ++t) {
+        if (name == EncounterKindName(static_cast<SpecialEncounterType>(t))) {
+            out = static_cast<SpecialEncounterType>(t);
+            return true;
+        }
+    }
+    return false;
+}
 
 void AreaCatalogue::ReadUnlockPrice(const eng::DataNode& node, int hero, Area& area) {
     if (!node.present() || !node.ExpectObject(false)) return;
@@ -280,7 +317,7 @@ bool AreaCatalogue::Read(const eng::DataReader& data, const TreasureCatalogue* _
             if (area->chestsInArea[c].treasure->treasureType != Treasure::TreasureType::chest)
                 a["treasures"]["chests"].Problem("\"" + area->chestsInArea[c].treasure->name + "\" is not a chest");
         reader.Spells(area->spellsInArea);
-        reader.EmptyList("specialEncounters");
+        reader.Encounters(area->specialEncounterInArea, encounters);
         const eng::DataNode dungeons = a["dungeons"];
         dungeons.ExpectArray(true, 1);
         for (const eng::DataNode& def : dungeons.Elements()) {

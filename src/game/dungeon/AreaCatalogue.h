@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/scene/Math.h"
+#include "game/combat/Encounter.h"
 #include "game/dungeon/Area.h"
 
 namespace eng {
@@ -17,6 +18,7 @@ namespace korvun {
 class TreasureCatalogue;
 class MonsterCatalogue;
 class SpellCatalogue;
+
 class EquipmentCatalogue;
 
 // The look of an area, by colour role ("floor", "wall", ...).
@@ -48,6 +50,8 @@ public:
     const MonsterCatalogue* monsters = nullptr;
     // The equipment items the dungeons hand out (owned by the session), or none.
     const EquipmentCatalogue* equipment = nullptr;
+    // The encounter kinds the areas' tables point into, one per table entry.
+    std::vector<std::unique_ptr<SpecialEncounter>> encounters;
     static bool ParseColor(const std::string& hex, eng::Color& out);
 
 private:

@@ -103,6 +103,7 @@ void GameSession::BuildGameScene(eng::Scene& scene, const AreaCatalogue& areas, 
     BuildHitEffects(parts);
     BuildFightScreens(parts);
     BuildOffers(parts);
+    BuildEncounters(parts);
     BuildSound(parts);
     BuildStory(parts);
     BuildTutorial(parts);

@@ -84,6 +84,8 @@ void BuildFightScreens(GameSceneParts& parts);
 void BuildAdvert(GameSceneParts& parts);
 // The quest giver's offer window, the quest slots of the dungeon display and the special offer's cards.
 void BuildOffers(GameSceneParts& parts);
+// The windows of the wizard, the well, the teleport, the riddle and the imp; the teleport marker.
+void BuildEncounters(GameSceneParts& parts);
 // Story playback window.
 void BuildStory(GameSceneParts& parts);
 // Tutorial hints, over everything but the faders.
