@@ -21,6 +21,7 @@
 #include "game/combat/ArtefactSlot.h"
 #include "game/combat/ArtefactsManager.h"
 #include "game/combat/DungeonMessage.h"
+#include "game/combat/EncountersManager.h"
 #include "game/combat/GameOverMenu.h"
 #include "game/online/AdsManager.h"
 #include "game/combat/HitEffects.h"
@@ -619,6 +620,8 @@ json Driver::State() {
         windows.push_back("newEquipmentFound");
     if (SpecialEncounterWizard::instance && SpecialEncounterWizard::instance->shown) windows.push_back("wizard");
     if (SpecialEncounterWell::instance && SpecialEncounterWell::instance->shown) windows.push_back("well");
+    if (SpecialEncountersManager::instance && SpecialEncountersManager::instance->fountainNoticeShown())
+        windows.push_back("fountain");
     if (SpecialEncounterTeleport::instance && SpecialEncounterTeleport::instance->shown) windows.push_back("teleport");
     if (SpecialEncounterCalculations::instance && SpecialEncounterCalculations::instance->shown) windows.push_back("riddle");
     if (ImpWatchAd::instance && ImpWatchAd::instance->shown) windows.push_back("imp");

@@ -19,13 +19,13 @@ bool InWindows(const json& state, const char* name) {
 
 // Lower is done first: pick up what lies around (potions heal before a fight, spells are cast), explore, then
 // fight, then leave.
-// Encounter tiles the player uses; the special offer and the quest giver are left alone.
+// Encounter tiles the player uses: every kind, the imp's video included.
 bool UsableEncounter(const json& t) {
     if (t["contains"] == "watchAd") return true;
     if (t["contains"] != "specialEncounter") return false;
     const std::string k = t.value("encounter", std::string());
     return k == "fountain" || k == "wizard" || k == "well" || k == "teleport2floors" || k == "teleportToBottom" ||
-           k == "calculations";
+           k == "calculations" || k == "specialOffer" || k == "quest";
 }
 
 // Names one tile of one floor of one dungeon.
@@ -76,7 +76,7 @@ json View(const json& state) {
 
 bool PlayStrategy::NeedsButtons(const json& state) {
     for (const char* w : {"gameOver", "tutorial", "story", "chest", "newEquipmentFound", "wizard", "well", "teleport",
-                          "riddle", "imp"})
+                          "riddle", "imp", "advert", "localQuestOffer", "specialOffer"})
         if (InWindows(state, w)) return true;
     return false;
 }
@@ -186,11 +186,25 @@ PlayStrategy::Move PlayStrategy::Next(const json& state, const json& buttons) {
         if (e.value("outcome", std::string()) != "open" && HasButton(buttons, "riddle.close")) return tap("riddle.close", 0.7);
         return wait("the riddle takes no tap", 0.1, 30);
     }
+    // A video runs its count-down to the end.
+    if (InWindows(state, "advert")) return wait("the advert counts down", 1.0, 10);
     if (InWindows(state, "imp")) {
-        // One try: without adverts the video fails and the imp is left.
+        // One try: a video that fails (adverts off) leaves the imp.
         if (state["encounter"].value("attempts", 0) == 0 && HasButton(buttons, "imp.watch")) return tap("imp.watch", 0.7);
         if (HasButton(buttons, "imp.close")) return tap("imp.close", 0.7);
         return wait("the imp takes no tap", 0.1, 30);
+    }
+    if (InWindows(state, "localQuestOffer")) {
+        if (HasButton(buttons, "quest.accept")) return tap("quest.accept", 0.7);
+        if (HasButton(buttons, "quest.reject")) return tap("quest.reject", 0.7);
+        return wait("the quest giver takes no tap", 0.1, 30);
+    }
+    if (InWindows(state, "specialOffer")) {
+        // The first card; once it is turned the merchant is left.
+        const bool chosen = state["specialOffer"].is_object() && !state["specialOffer"].value("chosen", json()).is_null();
+        if (!chosen && HasButton(buttons, "offer.card.1")) return tap("offer.card.1", 0.7);
+        if (chosen && HasButton(buttons, "specialOffer.close")) return tap("specialOffer.close", 0.7);
+        return wait("the merchant takes no tap", 0.1, 30);
     }
     if (InWindows(state, "chest")) {
         // The chest pays out tap by tap and leaves the dungeon by itself.

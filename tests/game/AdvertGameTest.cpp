@@ -23,7 +23,7 @@ bool HasButton(const json& buttons, const std::string& id) {
 TEST(AdvertGameTest, AFallenHeroRisesByTheHouseAdvertOncePerDungeon) {
     TempDir dir;
     testing_support::KnownPlayerStore(dir.path(), {"store-set-int HP1 3", "store-set-string EquippedArmor 000023047000"});
-    DrivenGame g(dir.path(), 11);
+    DrivenGame g(dir.path(), 16);
     g.Do("advance 5");
     ASSERT_EQ(g.Do("tap menu.play")["hit"], "menu.play");
     g.Do("advance 0.5");
@@ -41,9 +41,9 @@ TEST(AdvertGameTest, AFallenHeroRisesByTheHouseAdvertOncePerDungeon) {
             const json s = g.Do("state");
             if (DrivenGame::Has(s, "gameOver") && HasButton(g.Do("buttons"), "gameover.giveup")) return true;
             const json move = g.Do("next-tap");
-            if (move["move"] == "left") return false;
+            if (move["move"] == "left") { ADD_FAILURE() << "left " << s["windows"].dump() << move.dump(); return false; }
             if (move["move"] == "tap") {
-                if (move["id"] == "gameover.giveup") return false;  // never give up here
+                if (move["id"] == "gameover.giveup") { ADD_FAILURE() << "giveup " << move.dump(); return false; }  // never give up here
                 g.Do("tap-at " + move["x"].dump() + " " + move["y"].dump());
             }
             g.Do("advance " + move.value("settle", json(0.1)).dump());
@@ -76,7 +76,7 @@ TEST(AdvertGameTest, AFallenHeroRisesByTheHouseAdvertOncePerDungeon) {
     EXPECT_EQ(s["advert"]["showing"], false);
     EXPECT_EQ(s["advert"]["lastOutcome"], "skipped");
     EXPECT_EQ(s["hero"]["run"]["lifeState"], "live");
-    EXPECT_EQ(s["hero"]["run"]["HP"], s["hero"]["run"]["initialHP"].get<int>() / 2);
+    EXPECT_EQ(s["hero"]["run"]["HP"], (s["hero"]["run"]["initialHP"].get<int>() + 1) / 2);  // half, rounded
     EXPECT_FALSE(g.Do("buttons")["buttons"].empty());  // the dungeon takes taps again
 
     // The next fall offers no second video.

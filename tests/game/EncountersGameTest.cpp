@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <algorithm>
 #include <set>
+#include <vector>
 #include <string>
 
 #include "app/App.h"
@@ -58,6 +60,29 @@ void Check(const Pending& p, const json& after, Seen& seen) {
         // Two floors is offered only where two floors down is still in the dungeon.
         const int from = was["globals"]["actualDungeonFloor"], to = after["globals"]["actualDungeonFloor"];
         EXPECT_EQ(to, was["encounter"]["kind"] == "teleport2floors" ? from + 2 : kFloors) << "from floor " << from;
+    } else if (p.what == "imp.watch") {
+        // The finished video pays the imp's gold once, and the imp is gone.
+        EXPECT_EQ(after["advert"]["lastOutcome"], "finished");
+        const int gold = was["encounter"]["gold"];
+        EXPECT_GT(gold, 0);
+        EXPECT_EQ(after["playerStats"]["gold"][0], was["playerStats"]["gold"][0].get<int>() + gold);
+        EXPECT_TRUE(after["encounter"].is_null() || after["encounter"]["window"] != "imp") << after["encounter"];
+    } else if (p.what.rfind("offer.card.", 0) == 0) {
+        int turned = 0;
+        for (const json& c : after["specialOffer"]["cards"]) turned += c["turned"].get<bool>();
+        EXPECT_EQ(turned, 1);
+        EXPECT_FALSE(after["specialOffer"]["chosen"].is_null());
+        const std::string kind = after["specialOffer"]["cards"][after["specialOffer"]["chosen"].get<int>() - 1]["treasure"];
+        if (kind.find("health") == std::string::npos && kind.find("strength") == std::string::npos) {
+            EXPECT_NE(after["playerStats"], was["playerStats"]) << kind << " paid nothing";
+        }
+    } else if (p.what == "quest.accept") {
+        auto active = [](const json& s) {
+            int n = 0;
+            for (const json& q : s["localQuests"]) n += q["active"].get<bool>();
+            return n;
+        };
+        EXPECT_EQ(active(after), active(was) + 1);
     } else if (p.what.rfind("riddle.answer.", 0) == 0) {
         EXPECT_EQ(after["encounter"]["outcome"], "won");
         EXPECT_NE(after["playerStats"].dump() + after["hero"]["run"].dump(),
@@ -94,8 +119,15 @@ void PlayAndCheck(uint64_t seed, Seen& seen) {
         if (cmd.rfind("state", 0) == 0) {
             json s = driver.Run(cmd);
             if (!s["dungeon"].is_null())
-                for (const auto& t : s["dungeon"]["tiles"])
-                    if (t.contains("encounter")) seen.kinds.insert(t["encounter"].get<std::string>());
+                for (const auto& t : s["dungeon"]["tiles"]) {
+                    if (t.contains("encounter"))
+                        seen.kinds.insert(t["encounter"].get<std::string>());
+                    else if (t["contains"] == "watchAd")
+                        seen.kinds.insert("imp");
+                }
+            // An accepted quest counts what the hero does on the floors.
+            for (const json& q : s["localQuests"])
+                if (q["active"].get<bool>() && q["progress"].get<int>() > 0) seen.used.insert("quest counted");
             return s;
         }
         if (cmd.rfind("tap-tile ", 0) == 0) {
@@ -108,7 +140,8 @@ void PlayAndCheck(uint64_t seed, Seen& seen) {
                 waiting = true;
             }
         }
-        for (const char* id : {"wizard.levelup", "well.drink", "teleport.go", "riddle.answer."})
+        for (const char* id : {"wizard.levelup", "well.drink", "teleport.go", "riddle.answer.", "imp.watch", "offer.card.",
+                               "quest.accept"})
             if (cmd.find(id) != std::string::npos) {
                 pending = {cmd.substr(cmd.find(id)), driver.Run("state")};
                 waiting = true;
@@ -119,6 +152,8 @@ void PlayAndCheck(uint64_t seed, Seen& seen) {
             waiting = false;
             // A teleport lands after the fade.
             if (pending.what == "teleport.go") driver.Run("advance 1.5");
+            // The imp pays when its video has run.
+            if (pending.what == "imp.watch") driver.Run("advance 6");
             Check(pending, driver.Run("state"), seen);
         }
         return result;
@@ -129,10 +164,10 @@ void PlayAndCheck(uint64_t seed, Seen& seen) {
 
 TEST(EncountersGameTest, ASeedScanMeetsEveryKindAndEachDoesItsRule) {
     Seen seen;
-    // The special offer and the quest giver are met but not used here; the imp needs adverts.
     const std::set<std::string> every{"specialOffer", "wizard", "well", "fountain", "teleport2floors", "teleportToBottom",
-                                      "calculations"};
-    const std::set<std::string> rules{"fountain", "wizard.levelup", "well.drink", "teleport.go"};
+                                      "calculations", "quest", "imp"};
+    const std::set<std::string> rules{"fountain", "wizard.levelup", "well.drink", "teleport.go", "imp.watch",
+                                      "offer.card.1", "quest.accept", "quest counted"};
     auto done = [&] {
         bool riddle = false;
         for (const auto& u : seen.used) riddle = riddle || u.rfind("riddle.answer.", 0) == 0;
@@ -142,7 +177,13 @@ TEST(EncountersGameTest, ASeedScanMeetsEveryKindAndEachDoesItsRule) {
             if (!seen.used.count(k)) return false;
         return riddle;
     };
-    for (uint64_t seed = 1; seed <= 40 && !done(); ++seed) {
+    // The seeds that met everything last time come first; should the floors change, the scan
+    // goes on through the rest.
+    std::vector<uint64_t> seeds{6, 18, 34, 37};
+    for (uint64_t s = 1; s <= 40; ++s)
+        if (std::find(seeds.begin(), seeds.end(), s) == seeds.end()) seeds.push_back(s);
+    for (uint64_t seed : seeds) {
+        if (done()) break;
         SCOPED_TRACE("seed " + std::to_string(seed));
         PlayAndCheck(seed, seen);
         if (HasFatalFailure()) return;

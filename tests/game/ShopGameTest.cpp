@@ -98,22 +98,44 @@ TEST(ShopGameTest, ANewRecordGetsAStockUntilOnePmAndTheNextComesThreeHoursLater)
         }
     }
 
-    // The gold page: gem offers and the video, which is not ready without adverts.
+    // The gold page: gem offers and the video, watched through the advert window.
     s = g.Tap("shop.tab.2");
     EXPECT_EQ(s["shop"]["category"], 1);
     EXPECT_EQ(g.Offer("shop.tab.1"), "offered");
-    std::string reason;
-    EXPECT_EQ(g.Offer("shop.video", &reason), "greyed");
-    EXPECT_FALSE(reason.empty());
     EXPECT_FALSE(s["shop"]["video"]["watched"].get<bool>());
+    ASSERT_EQ(g.Offer("shop.video"), "offered");
+    const int pays = s["shop"]["video"]["gold"].get<int>();
+    ASSERT_GT(pays, 0);
+    const int goldBefore = s["playerStats"]["gold"][0].get<int>();
+    s = g.Tap("shop.video");
+    ASSERT_TRUE(DrivenGame::Has(s, "advert"));
+    EXPECT_EQ(s["playerStats"]["gold"][0], goldBefore) << "nothing paid before the advert ends";
+    g.game->Do("advance 6");  // the count-down runs out
+    s = g.State();
+    EXPECT_FALSE(DrivenGame::Has(s, "advert"));
+    EXPECT_EQ(s["advert"]["lastOutcome"], "finished");
+    EXPECT_EQ(s["playerStats"]["gold"][0], goldBefore + pays);
+    EXPECT_TRUE(s["shop"]["video"]["watched"].get<bool>());
+    std::string reason;
+    EXPECT_EQ(g.Offer("shop.video", &reason), "greyed") << "once per period";
+    EXPECT_FALSE(reason.empty());
+    s = g.TapGreyed("shop.video");
+    EXPECT_FALSE(DrivenGame::Has(s, "advert"));
+    EXPECT_EQ(s["playerStats"]["gold"][0], goldBefore + pays);
 
-    // Three hours on, with the shop open: a new stock and a new period.
+    // Three hours on, with the shop open: a new stock and a new period with its video.
+    const json oldStock = s["shop"]["stock"];
     g.game->Do("clock-advance 10800");
     g.game->Do("advance 1");
     s = g.State();
     EXPECT_EQ(s["shop"]["nextRefresh"], "2025-01-01T16:00:00");
     EXPECT_EQ(s["shop"]["countDown"].get<std::string>().substr(0, 5), "2:59:");
     EXPECT_FALSE(s["playerStats"]["watchedAdInShop"].get<bool>());
+    EXPECT_FALSE(s["shop"]["video"]["watched"].get<bool>());
+    EXPECT_EQ(g.Offer("shop.video"), "offered");
+    EXPECT_NE(s["shop"]["stock"], oldStock);
+    EXPECT_GE(s["shop"]["stock"][0]["quantity"].get<int>(), 9);
+    EXPECT_LE(s["shop"]["stock"][0]["quantity"].get<int>(), 19);
 
     s = g.Tap("shop.close");
     EXPECT_FALSE(DrivenGame::Has(s, "shop"));

@@ -267,3 +267,35 @@ TEST_F(ShopTest, TheShopVideoPaysOncePerStockPeriodWhateverTheResult) {
 }
 
 }  // namespace
+
+namespace {
+
+// The rules' stream is moved only by a stock the player sees: a due period found while the shop
+// is closed waits, undrawn, for the shop to open.
+TEST_F(ShopTest, ANewPeriodFoundWithTheShopClosedDrawsItsStockOnlyWhenTheShopOpens) {
+    auto& ps = Globals::playerStats;
+    shop->GenerateNewItems();
+    eng::Clock::Set(At(1, 13, 1));
+    eng::Random::Seed(42);
+    const float expected = eng::Random::value();
+    eng::Random::Seed(42);
+    EXPECT_TRUE(shop->RegenerateIfDue());
+    EXPECT_EQ(ps.nextShopRefresh, At(1, 16));
+    EXPECT_FALSE(shop->StockDrawn());
+    EXPECT_FALSE(ps.watchedAdInShop);
+    EXPECT_EQ(eng::Random::value(), expected) << "nothing drawn for a closed shop";
+
+    shop->Show();
+    EXPECT_TRUE(shop->StockDrawn());
+    for (size_t i = 0; i < ps.shopMaterialsQuantities.size(); ++i) {
+        EXPECT_GE(ps.shopMaterialsQuantities[i], static_cast<int>(i) + 9);
+        EXPECT_LE(ps.shopMaterialsQuantities[i], static_cast<int>(i) + 19);
+    }
+    EXPECT_EQ(ps.nextShopRefresh, At(1, 16)) << "opening draws the stock, not a new period";
+    const std::vector<int32_t> stock = ps.shopMaterialsQuantities;
+    shop->Hide();
+    shop->Show();
+    EXPECT_EQ(ps.shopMaterialsQuantities, stock) << "drawn once per period";
+}
+
+}  // namespace

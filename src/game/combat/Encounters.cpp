@@ -70,8 +70,14 @@ void SpecialEncountersManager::DrinkFromFountain(Location* _location) {
     if (_location && _location->monsterLocation && _location->monsterLocation->SEImage)
         _location->monsterLocation->SEImage->gameObject()->SetActive(false);
     if (ConfettiPS && _location) ConfettiPS->PlayPS(_location->gameObject()->position());
+    fountainNotice_ = eng::Localisation::Get("spell_invulnerability");
     if (ObjectLinks::instance && ObjectLinks::instance->dungeonMessage)
-        ObjectLinks::instance->dungeonMessage->Show(eng::Localisation::Get("spell_invulnerability"), 0);
+        ObjectLinks::instance->dungeonMessage->Show(fountainNotice_, 0);
+}
+
+bool SpecialEncountersManager::fountainNoticeShown() const {
+    const DungeonMessage* m = ObjectLinks::instance ? ObjectLinks::instance->dungeonMessage : nullptr;
+    return m && m->shown() && !fountainNotice_.empty() && m->currentText() == fountainNotice_;
 }
 
 void SpecialEncountersManager::ShowSETeleport(Location* _location, SpecialEncounter* _encounter) {

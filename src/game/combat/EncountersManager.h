@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 
 #include "engine/scene/Component.h"
 #include "game/core/SingleInstance.h"
@@ -25,11 +26,18 @@ public:
     // The teleport's marker on its tile.
     void ShowSETeleport(Location* _location, SpecialEncounter* _encounter);
 
+    // The fountain has no window of its own: its notice in the dungeon's message box stands for
+    // it while that notice shows.
+    bool fountainNoticeShown() const;
+
     eng::GameObject* teleportRoot = nullptr;
     eng::Image* teleportIcon = nullptr;
     ParticleController* ConfettiPS = nullptr;
     Location* teleportLocation = nullptr;  // where the marker stands, or none
     bool teleportAnimating = false;
+
+private:
+    std::string fountainNotice_;  // the notice the last fountain queued
 };
 
 }  // namespace korvun

@@ -30,10 +30,10 @@ namespace {
 
 constexpr double kRefreshSeconds = Globals::hoursForShopRefresh * 3600.0;
 
-// The stock draws from a stream of its own: whether a launch finds a stock due depends on the
-// clock, and that must not move what the same seed deals in the dungeon.
-using ShopRandom = eng::RandomStream<0x53686f7053746bULL>;
-constexpr uint64_t kShopSalt = 0x53686f70u;
+// The stock draws on the rules' stream, but only when the shop is in front of the player: a
+// launch that merely finds a new period due draws nothing, so the clock does not move what the
+// same seed and taps deal in the dungeon.
+using ShopRandom = eng::Random;
 
 Treasure* GoldOfSelected() {
     const ObjectLinks* links = ObjectLinks::instance;
@@ -77,7 +77,6 @@ eng::DateTime ShopManager::NextRefresh(const eng::DateTime& _next, const eng::Da
 }
 
 void ShopManager::Init() {
-    ShopRandom::Seed(eng::RunSeed::For(kShopSalt));
     PlayerStats& ps = Globals::playerStats;
     ps.shopMaterialsTypes.assign(shopSlotsMaterials.size(), 0);
     ps.shopMaterialsQuantities.assign(shopSlotsMaterials.size(), 0);
@@ -91,7 +90,10 @@ bool ShopManager::RegenerateIfDue() {
     PlayerStats& ps = Globals::playerStats;
     const eng::DateTime now = eng::Clock::Now();
     if (now > ps.nextShopRefresh) {
-        GenerateNewItems();
+        if (shown())
+            GenerateNewItems();
+        else
+            StartNewPeriod(false);
         return true;
     }
     if (ps.nextShopRefresh - now > kRefreshSeconds) {
@@ -107,8 +109,17 @@ bool ShopManager::RegenerateIfDue() {
     return false;
 }
 
+bool ShopManager::StockDrawn() const {
+    const auto& q = Globals::playerStats.shopMaterialsQuantities;
+    if (q.size() != shopSlotsMaterials.size()) return false;
+    for (int32_t n : q)
+        if (n <= 0) return false;
+    return true;
+}
+
 void ShopManager::Show() {
     RegenerateIfDue();
+    if (!StockDrawn() && !shopSlotsMaterials.empty()) DrawStock();
     Refresh(false);
     if (shopCounter) shopCounter->SetEnabled(true);
     if (shopMenu) shopMenu->Show(0);
@@ -159,6 +170,11 @@ void ShopManager::DrawSale() {
 }
 
 void ShopManager::GenerateNewItems() {
+    DrawStock();
+    StartNewPeriod(true);
+}
+
+void ShopManager::DrawStock() {
     PlayerStats& ps = Globals::playerStats;
     const size_t n = shopSlotsMaterials.size();
     ps.shopMaterialsTypes.resize(n, 0);
@@ -174,6 +190,22 @@ void ShopManager::GenerateNewItems() {
     for (size_t i = 0; i < n; ++i)
         if (ShopSlot* slot = shopSlotsMaterials[i]) slot->Refresh(slot->PurchasedTreasure, ps.shopMaterialsQuantities[i]);
     LoadSave::SaveShopOffer(true);
+}
+
+void ShopManager::StartNewPeriod(bool _stockDrawn) {
+    PlayerStats& ps = Globals::playerStats;
+    if (!_stockDrawn) {
+        // The new period's stock waits, stored as undrawn (no quantities), until the shop opens.
+        const size_t n = shopSlotsMaterials.size();
+        ps.shopMaterialsTypes.resize(n, 0);
+        for (size_t i = 0; i < n; ++i)
+            if (ShopSlot* slot = shopSlotsMaterials[i]; slot && slot->PurchasedTreasure)
+                ps.shopMaterialsTypes[i] = slot->PurchasedTreasure->index;
+        ps.shopMaterialsQuantities.assign(n, 0);
+        ps.shopSlotInSale = 0;
+        ps.shopSaleAmount = 0;
+        LoadSave::SaveShopOffer(true);
+    }
     ps.nextShopRefresh = NextRefresh(ps.nextShopRefresh, eng::Clock::Now());
     LoadSave::SaveLastShopRefresh(true);
     ps.watchedAdInShop = false;
@@ -192,7 +224,10 @@ void ShopManager::Refresh(bool _checkForRegenerate) {
             if (!TreasureManager::FindTreasureByIndex(materials, type)) unknown = true;
         if (unknown && !shopSlotsMaterials.empty()) {
             eng::Log::Warn("shop: the stored stock names a material the catalogue lacks; a new stock is drawn");
-            GenerateNewItems();
+            if (shown())
+                GenerateNewItems();
+            else
+                StartNewPeriod(false);
         }
     }
     for (size_t i = 0; i < shopSlotsMaterials.size(); ++i) {

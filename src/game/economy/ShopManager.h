@@ -52,9 +52,11 @@ public:
     bool shown() const;
     void SetupCategory(int _index);
     int category() const { return category_; }
+    // Draws a new stock and starts its period.
     void GenerateNewItems();
-    // Draws a new stock when its time has come; a clock set back brings the next one within
-    // three hours instead of freezing the stock. True when a new stock was drawn.
+    // Starts a new period when its time has come, drawing its stock at once only while the shop
+    // is shown (else when it next opens); a clock set back brings the next one within three
+    // hours instead of freezing the stock. True when a new period began.
     bool RegenerateIfDue();
     void Refresh(bool _checkForRegenerate);
     void RefreshGold();
@@ -78,7 +80,12 @@ public:
     // The gem currency: the count of the first gem kind.
     static int32_t Gems();
 
+    // Whether the stored stock has been drawn (an undrawn one waits for the shop to open).
+    bool StockDrawn() const;
+
 private:
+    void DrawStock();
+    void StartNewPeriod(bool _stockDrawn);
     void DrawSale();
     void RefreshMenu();
     int category_ = 0;

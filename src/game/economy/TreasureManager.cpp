@@ -357,7 +357,9 @@ void TreasureManager::ClaimRewardGold() {
 void TreasureManager::ClaimRewardEquipment(Equipment* _equipment) {
     if (!_equipment) return;
     Helpers::ApplySprite(rewardImage, _equipment->EquipmentSprite);
-    ShowRewardName(eng::Localisation::Get(_equipment->description));
+    // An item's name is its own text unless the texts carry one for it.
+    const std::string& name = _equipment->description;
+    ShowRewardName(eng::Localisation::Has(name) ? eng::Localisation::Get(name) : name);
     if (RewardsManager::instance) RewardsManager::instance->RewardEquipment(_equipment);
 }
 
