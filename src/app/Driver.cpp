@@ -898,7 +898,7 @@ json Driver::Run(const std::string& line) {
         PlayStrategy player([this](const std::string& c) { return Run(c); });
         const PlayStrategy::Result r = player.PlayDungeon(steps);
         return {{"ok", r.left}, {"left", r.left}, {"died", r.died}, {"steps", r.steps}, {"floorsSeen", r.floorsSeen}, {"storyTaps", r.storyTaps},
-                {"error", r.stuck}};
+                {"encounters", r.encounters}, {"error", r.stuck}};
     }
     if (cmd == "next-tap") return NextTap();
     if (cmd == "quit") {

@@ -230,6 +230,7 @@ PlayStrategy::Result PlayStrategy::PlayDungeon(int maxSteps) {
     int idle = 0, lastFloor = -1, waits = 0;
     json lastView;
     while (r.steps < maxSteps) {
+        r.encounters = static_cast<int>(triedEncounters_.size());
         const json state = run_("state");
         if (json view = View(state); view != lastView) {
             idle = 0;

@@ -24,6 +24,7 @@ public:
         int floorsSeen = 0;
         int chestTaps = 0;  // taps on the chest screen
         int storyTaps = 0;  // taps that turned a story page or closed the story
+        int encounters = 0; // encounter tiles tapped to be used (the imp's among them)
         std::string stuck;  // why it gave up, when it did
     };
     // Plays the dungeon that is shown now, at most maxSteps taps.

@@ -236,3 +236,33 @@ TEST(PlayStrategyTest, AFloorWithNothingToTapIsStuck) {
 }
 
 }  // namespace
+
+namespace {
+
+// Dungeons 1 to 3 of a strong hero one after another by the driver's play-through: each is left,
+// and the encounters on their floors are used on the way (the imp's video, the quest giver, the
+// merchant's card and the rest).
+TEST_F(PlayThroughTest, DungeonsOneToThreeAreEachLeftWithTheirEncountersUsed) {
+    Start(5, {"store-set-int LocationsFinished0 2", "store-set-int HP1 900", "store-set-int STR1 200"});
+    int encounters = 0;
+    for (int dungeon = 1; dungeon <= 3; ++dungeon) {
+        SCOPED_TRACE("dungeon " + std::to_string(dungeon));
+        if (dungeon > 1) {
+            ASSERT_EQ(driver->Run("tap menu.play")["hit"], "menu.play");
+            driver->Run("advance 0.5");
+            const std::string id = "select.dungeon." + std::to_string(dungeon);
+            ASSERT_EQ(driver->Run("tap " + id)["hit"], id);
+            driver->Run("advance 1");
+            ASSERT_EQ(driver->Run("state")["globals"]["actualDungeon"], dungeon);
+        }
+        const json r = driver->Run("play-through");
+        ASSERT_TRUE(r["left"].get<bool>()) << r.dump();
+        EXPECT_FALSE(r["died"].get<bool>());
+        encounters += r["encounters"].get<int>();
+        driver->Run("advance 3");
+        ASSERT_TRUE(driver->Run("state")["dungeon"].is_null());
+    }
+    EXPECT_GE(encounters, 3) << "encounters met on the way";
+}
+
+}  // namespace
