@@ -68,15 +68,17 @@ void BuildWizard(GameSceneParts& parts, SpecialEncounterWizard* wizard) {
     Body(p, "Text", 312, 40, 15)->SetText(Localisation::Get("wizard_text"));
     eng::Text* level = Body(p, "Level", 350, 28, 16);
     eng::Text* gems = Body(p, "Gems", 378, 28, 16);
-    eng::Button* up = ui::MakeButton(p, "wizard.levelup", {.centre = {180, 438}, .size = {170, 44}, .text = "",
+    eng::Button* up = ui::MakeButton(p, "wizard.levelup", {.centre = {180, 438}, .size = {190, 44}, .text = "",
                                                            .style = "blue", .fontSize = 16},
                                      [wizard] { wizard->LevelUp(); });
+    // The price is paid in gems: their picture sits at the end of the button.
+    ui::Picture(up->gameObject(), "GemIcon", {.centre = {236, 438}, .size = {24, 24}, .sprite = "art:gem-stone"});
     ui::FadeWithPanel(w);
     wizard->changed = [w, wizard, level, gems, up] {
         level->SetText(Localisation::Get("UI_your_level") + ": " + Helpers::NumberToString(wizard->level));
-        gems->SetText(Helpers::NumberToString(wizard->gems) + " / " + Helpers::NumberToString(wizard->priceForUpgrade));
-        ui::ButtonLabel(up)->SetText(Localisation::Get("UI_level_up") + " " +
-                                     Helpers::NumberToString(wizard->priceForUpgrade));
+        gems->SetText(Localisation::Get("UI_gems") + ": " + Helpers::NumberToString(wizard->gems));
+        ui::ButtonLabel(up)->SetText(Localisation::Get("UI_level_up") + ": " +
+                                     Helpers::NumberToString(wizard->priceForUpgrade) + "    ");
         Usable(up, wizard->canUpgrade);
         Follow(w, wizard->shown);
     };

@@ -93,7 +93,7 @@ void SpecialOfferWindow(SpecialOffer* offer, eng::Scene& scene) {
         slot->button = button;
         slot->bgrImage = button->targetGraphic;
         button->onClick = [slot] { slot->FlipCard(); };
-        slot->cardImage = ui::Picture(card, "Back", {.centre = {x, 336}, .size = {60, 60}, .sprite = "ui:ring"});
+        slot->cardImage = ui::Picture(card, "Back", {.centre = {x, 336}, .size = {54, 54}, .sprite = "art:question-mark"});
         slot->treasureImage = ui::Picture(card, "Treasure", {.centre = {x, 324}, .size = {56, 56}});
         slot->amountText = ui::Label(card, "Amount", {.centre = {x, 374}, .size = {80, 24}, .fontSize = 18,
                                                       .color = palette::title, .bold = true, .outline = true});

@@ -93,10 +93,10 @@ void BuildShop(GameSceneParts& parts) {
     const Treasure* gem = parts.links ? parts.links->gemTreasure : nullptr;
     const std::string gemSprite = gem ? gem->treasureSprite.name : std::string("art:gem-stone");
     ui::Picture(panel, "GemsIcon", {.centre = {46, 116}, .size = {20, 20}, .sprite = gemSprite});
-    shop->gemsAmount = ui::Label(panel, "Gems", {.centre = {92, 116}, .size = {80, 22}, .fontSize = 16, .color = palette::lightText,
+    shop->gemsAmount = ui::Label(panel, "Gems", {.centre = {102, 116}, .size = {80, 22}, .fontSize = 16, .color = palette::lightText,
                                                  .bold = true, .align = eng::HAlign::Left});
     ui::Picture(panel, "GoldIcon", {.centre = {196, 116}, .size = {20, 20}, .sprite = "art:coin"});
-    shop->goldAmount = ui::Label(panel, "Gold", {.centre = {246, 116}, .size = {90, 22}, .fontSize = 16, .color = palette::lightText,
+    shop->goldAmount = ui::Label(panel, "Gold", {.centre = {256, 116}, .size = {90, 22}, .fontSize = 16, .color = palette::lightText,
                                                  .bold = true, .align = eng::HAlign::Left});
 
     const char* tabs[] = {"UI_shop_tab_materials", "UI_shop_tab_gold"};
