@@ -86,6 +86,7 @@ void LocalQuestInGame::Refresh() {
     if (timer) timer->SetText(timerText_);
     if (gameObject()) {
         if (image) image->gameObject()->SetActive(localQuest._active);
+        if (back) back->gameObject()->SetActive(localQuest._active);
         if (progress) progress->gameObject()->SetActive(localQuest._active);
         if (timer) timer->gameObject()->SetActive(localQuest._active);
     }

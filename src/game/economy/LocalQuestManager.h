@@ -26,6 +26,7 @@ class LocalQuestInGame : public eng::Component {
 public:
     int index = 1;  // slot number, also the quest's store key
     eng::Image* image = nullptr;
+    eng::Image* back = nullptr;  // the slot's box, shown with its quest
     eng::Text* timer = nullptr;
     eng::Text* progress = nullptr;
     LocalQuest localQuest;

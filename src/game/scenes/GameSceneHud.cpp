@@ -148,11 +148,12 @@ void BuildStatsBar(GameSceneParts& parts, InGameMenu* menu) {
 // The floor-progress bar, the floor banner and the message box under the stats bar.
 void BuildBannerAndMessages(GameSceneParts& parts, InGameMenu* menu) {
     GameObject* hud = parts.hud;
-    // The bar's label on its left: which floor of the ten this is.
+    // The bar's label on its left: which floor of the ten this is. The row's right half holds the
+    // local quests.
     ui::Fill(hud, "FloorProgressBack",
-             {.centre = {218, kProgressY}, .size = {224, 6}, .color = palette::black.WithAlpha(0.6f)});
+             {.centre = {152, kProgressY}, .size = {92, 6}, .color = palette::black.WithAlpha(0.6f)});
     menu->dungeonInfo =
-        ui::Fill(hud, "FloorProgress", {.centre = {218, kProgressY}, .size = {224, 6}, .color = palette::white});
+        ui::Fill(hud, "FloorProgress", {.centre = {152, kProgressY}, .size = {92, 6}, .color = palette::white});
     menu->dungeonInfoText = ui::Label(hud, "FloorProgressText",
                                       {.centre = {50, kProgressY},
                                        .size = {84, 16},

@@ -32,18 +32,19 @@ void QuestTreasures(LocalQuestManager* quests, const TreasureCatalogue* treasure
     list.insert(list.end(), treasures->goldTreasures.begin(), treasures->goldTreasures.end());
 }
 
-// The slots in the floor row of the dungeon display, right of the floor label: picture, progress
+// The slots in the floor row of the dungeon display, right of the floor bar: picture, progress
 // and minutes left, each in a small box.
 void QuestSlots(LocalQuestManager* quests, GameObject* hud) {
     for (int i = 1; i <= kQuestSlots; ++i) {
-        const float x = 164.0f + 54.0f * static_cast<float>(i - 1);
-        GameObject* obj = ui::Node(hud, "LocalQuest" + std::to_string(i), {.centre = {x, 91}, .size = {52, 22}});
+        const float x = 228.0f + 52.0f * static_cast<float>(i - 1);
+        GameObject* obj = ui::Node(hud, "LocalQuest" + std::to_string(i), {.centre = {x, 91}, .size = {50, 22}});
         auto* slot = obj->AddComponent<LocalQuestInGame>();
         slot->index = i;
-        slot->image = ui::Picture(obj, "Picture", {.centre = {x - 16, 91}, .size = {20, 20}});
-        slot->progress = ui::Label(obj, "Progress", {.centre = {x + 9, 86}, .size = {32, 11}, .fontSize = 10,
+        slot->back = ui::Fill(obj, "Back", {.centre = {x, 91}, .size = {50, 24}, .color = palette::white.WithAlpha(0.1f)});
+        slot->image = ui::Picture(obj, "Picture", {.centre = {x - 15, 91}, .size = {20, 20}});
+        slot->progress = ui::Label(obj, "Progress", {.centre = {x + 10, 85}, .size = {30, 12}, .fontSize = 11,
                                                      .align = eng::HAlign::Left, .outline = true});
-        slot->timer = ui::Label(obj, "Timer", {.centre = {x + 9, 97}, .size = {32, 10}, .fontSize = 9,
+        slot->timer = ui::Label(obj, "Timer", {.centre = {x + 10, 97}, .size = {30, 11}, .fontSize = 10,
                                                .color = palette::noteText, .align = eng::HAlign::Left, .outline = true});
         quests->localQuestsInGame.push_back(slot);
     }
