@@ -19,14 +19,7 @@ struct DailyQuestsGameTest : ::testing::Test {
 
     void SetUp() override {
         testing_support::KnownPlayerStore(dir.path());
-        korvun::AppOptions o;
-        o.headless = true;
-        o.storeDir = dir.path();
-        o.dataDir = KORVUN_SOURCE_DATA_DIR;
-        o.seed = 7;
-        o.seeded = true;
-        o.clock = "2025-01-01T10:00:00";
-        game = std::make_unique<DrivenGame>(o);
+        game = std::make_unique<DrivenGame>(testing_support::ClockedOptions(dir.path(), 7, "2025-01-01T10:00:00"));
         game->Do("advance 5");
         ASSERT_TRUE(game->HasWindow("mainMenu"));
     }
@@ -36,18 +29,7 @@ struct DailyQuestsGameTest : ::testing::Test {
         game->Do("advance " + std::to_string(settle));
         return State();
     }
-    // Where the button is now: "offered", "greyed" (with its reason) or "absent".
-    std::string Offer(const std::string& id, std::string* reason = nullptr) {
-        const json list = game->Do("buttons");
-        for (const json& b : list["buttons"])
-            if (b["id"] == id) return "offered";
-        for (const json& b : list["disabled"])
-            if (b["id"] == id) {
-                if (reason) *reason = b["reason"].get<std::string>();
-                return "greyed";
-            }
-        return "absent";
-    }
+    std::string Offer(const std::string& id, std::string* reason = nullptr) { return game->Offer(id, reason); }
     // A tap on a greyed button, where a player's finger would land.
     json TapGreyed(const std::string& id, double settle = 1) {
         const json list = game->Do("buttons");

@@ -16,7 +16,6 @@
 namespace {
 
 using nlohmann::json;
-using testing_support::HeadlessApp;
 using testing_support::TempDir;
 
 const json* TileAt(const json& state, int row, int column) {
@@ -96,22 +95,11 @@ void Check(const Pending& p, const json& after, Seen& seen) {
 // played by the scripted player; every encounter it uses is checked before and after.
 void PlayAndCheck(uint64_t seed, Seen& seen) {
     TempDir dir;
-    {
-        auto first = HeadlessApp(dir.path(), seed);
-        korvun::Driver setup(*first);
-        for (const char* c : {"store-set-int LegalNoticeShown 1", "store-set-int IntroPlayed 1",
-                              "store-set-string TutorialStates 001001001001001001001001001001001001",
-                              "store-set-int LocationsFinished0 4", "store-set-int HP1 900", "store-set-int STR1 200",
-                              "store-set-string Gems 000500"})
-            ASSERT_TRUE(setup.Run(c)["ok"].get<bool>()) << c;
-    }
-    auto app = HeadlessApp(dir.path(), seed);
-    korvun::Driver driver(*app);
-    driver.Run("advance 5");
-    ASSERT_EQ(driver.Run("tap menu.play")["hit"], "menu.play");
-    driver.Run("advance 0.5");
-    ASSERT_EQ(driver.Run("tap select.dungeon.5")["hit"], "select.dungeon.5");
-    driver.Run("advance 1");
+    const auto game = testing_support::KnownPlayerInDungeon(dir.path(), seed,
+                                                            {"store-set-int LocationsFinished0 4", "store-set-int HP1 900",
+                                                             "store-set-int STR1 200", "store-set-string Gems 000500"},
+                                                            5);
+    korvun::Driver& driver = *game->driver;
     ASSERT_EQ(driver.Run("state")["globals"]["actualDungeon"], 5);
     Pending pending;
     bool waiting = false;

@@ -13,17 +13,8 @@ namespace {
 
 using nlohmann::json;
 using testing_support::HeadlessApp;
+using testing_support::IndexedText;
 using testing_support::TempDir;
-
-// The store's indexed text: six digits per entry.
-std::string IndexedText(const std::vector<int>& values) {
-    std::string text;
-    for (int v : values) {
-        const std::string digits = std::to_string(v);
-        text += std::string(6 - digits.size(), '0') + digits;
-    }
-    return text;
-}
 
 // A player past the intro and the notice, with the given store entries, in the main menu.
 struct HeroGameTest : ::testing::Test {

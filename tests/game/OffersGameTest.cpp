@@ -22,14 +22,7 @@ struct OffersGameTest : ::testing::Test {
 
     void SetUp() override {
         testing_support::KnownPlayerStore(dir.path());
-        korvun::AppOptions o;
-        o.headless = true;
-        o.storeDir = dir.path();
-        o.dataDir = KORVUN_SOURCE_DATA_DIR;
-        o.seed = 11;
-        o.seeded = true;
-        o.clock = "2025-01-01T10:00:00";
-        game = std::make_unique<DrivenGame>(o);
+        game = std::make_unique<DrivenGame>(testing_support::ClockedOptions(dir.path(), 11, "2025-01-01T10:00:00"));
         game->Do("advance 5");
         game->Do("tap menu.play");
         game->Do("advance 1");

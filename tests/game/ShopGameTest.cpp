@@ -12,16 +12,8 @@ namespace {
 
 using nlohmann::json;
 using testing_support::DrivenGame;
+using testing_support::IndexedText;
 using testing_support::TempDir;
-
-std::string IndexedText(const std::vector<int>& values) {
-    std::string text;
-    for (int v : values) {
-        const std::string digits = std::to_string(v);
-        text += std::string(6 - digits.size(), '0') + digits;
-    }
-    return text;
-}
 
 // A known player whose record has never seen the shop, on the main menu at 2025-01-01 10:00.
 struct ShopGame {
@@ -35,14 +27,7 @@ struct ShopGame {
     // A later launch on a store that already holds a record.
     ShopGame(const std::string& dir, const std::string& clock) { Launch(dir, clock); }
     void Launch(const std::string& dir, const std::string& clock) {
-        korvun::AppOptions o;
-        o.headless = true;
-        o.storeDir = dir;
-        o.dataDir = KORVUN_SOURCE_DATA_DIR;
-        o.seed = 7;
-        o.seeded = true;
-        o.clock = clock;
-        game = std::make_unique<DrivenGame>(o);
+        game = std::make_unique<DrivenGame>(testing_support::ClockedOptions(dir, 7, clock));
         game->Do("advance 5");
         EXPECT_TRUE(game->HasWindow("mainMenu"));
     }
@@ -52,18 +37,7 @@ struct ShopGame {
         game->Do("advance " + std::to_string(settle));
         return State();
     }
-    // "offered", "greyed" (with its reason) or "absent".
-    std::string Offer(const std::string& id, std::string* reason = nullptr) {
-        const json list = game->Do("buttons");
-        for (const json& b : list["buttons"])
-            if (b["id"] == id) return "offered";
-        for (const json& b : list["disabled"])
-            if (b["id"] == id) {
-                if (reason) *reason = b["reason"].get<std::string>();
-                return "greyed";
-            }
-        return "absent";
-    }
+    std::string Offer(const std::string& id, std::string* reason = nullptr) { return game->Offer(id, reason); }
     json TapGreyed(const std::string& id) {
         const json list = game->Do("buttons");
         for (const json& b : list["disabled"])

@@ -17,7 +17,6 @@
 namespace {
 
 using nlohmann::json;
-using testing_support::HeadlessApp;
 using testing_support::TempDir;
 
 const json* TileAt(const json& state, int row, int column) {
@@ -98,21 +97,9 @@ void CheckCast(const Pending& p, const json& after, Seen& seen) {
 // scripted player; every spell it casts is checked against the game before and after.
 void PlayAndCheck(uint64_t seed, Seen& seen) {
     TempDir dir;
-    {
-        auto first = HeadlessApp(dir.path(), seed);
-        korvun::Driver setup(*first);
-        for (const char* c : {"store-set-int LegalNoticeShown 1", "store-set-int IntroPlayed 1",
-                              "store-set-string TutorialStates 001001001001001001001001001001001001",
-                              "store-set-int LocationsFinished0 1", "store-set-int HP1 400", "store-set-int STR1 60"})
-            ASSERT_TRUE(setup.Run(c)["ok"].get<bool>()) << c;
-    }
-    auto app = HeadlessApp(dir.path(), seed);
-    korvun::Driver driver(*app);
-    driver.Run("advance 5");
-    ASSERT_EQ(driver.Run("tap menu.play")["hit"], "menu.play");
-    driver.Run("advance 0.5");
-    ASSERT_EQ(driver.Run("tap select.dungeon.2")["hit"], "select.dungeon.2");
-    driver.Run("advance 1");
+    const auto game = testing_support::KnownPlayerInDungeon(
+        dir.path(), seed, {"store-set-int LocationsFinished0 1", "store-set-int HP1 400", "store-set-int STR1 60"}, 2);
+    korvun::Driver& driver = *game->driver;
     ASSERT_EQ(driver.Run("state")["globals"]["actualDungeon"], 2);
     Pending pending;
     bool waiting = false;

@@ -26,6 +26,28 @@ inline std::unique_ptr<korvun::App> HeadlessApp(const std::string& dir, uint64_t
     return std::make_unique<korvun::App>(o);
 }
 
+// A headless game on `dir` with the given seed at the given clock (ISO 8601, local time).
+inline korvun::AppOptions ClockedOptions(const std::string& dir, uint64_t seed, const std::string& clock) {
+    korvun::AppOptions o;
+    o.headless = true;
+    o.storeDir = dir;
+    o.dataDir = KORVUN_SOURCE_DATA_DIR;
+    o.seed = seed;
+    o.seeded = true;
+    o.clock = clock;
+    return o;
+}
+
+// The store's indexed text of the given values: six digits per entry.
+inline std::string IndexedText(const std::vector<int>& values) {
+    std::string text;
+    for (int v : values) {
+        const std::string digits = std::to_string(v);
+        text += std::string(6 - digits.size(), '0') + digits;
+    }
+    return text;
+}
+
 // That game driven through the driver's commands like a player.
 struct DrivenGame {
     DrivenGame(const std::string& dir, uint64_t seed, bool seeded = true)
@@ -43,6 +65,18 @@ struct DrivenGame {
         return false;
     }
     bool HasWindow(const std::string& name) { return Has(Do("state"), name); }
+    // Where a button is now: "offered", "greyed" (with its reason) or "absent".
+    std::string Offer(const std::string& id, std::string* reason = nullptr) {
+        const nlohmann::json list = Do("buttons");
+        for (const auto& b : list["buttons"])
+            if (b["id"] == id) return "offered";
+        for (const auto& b : list["disabled"])
+            if (b["id"] == id) {
+                if (reason) *reason = b["reason"].get<std::string>();
+                return "greyed";
+            }
+        return "absent";
+    }
     // Advances in steps of 0.1 s until the state satisfies `done`; the seconds taken, or -1.
     double Until(const std::function<bool(const nlohmann::json&)>& done, double limit) {
         for (double t = 0; t <= limit; t += 0.1) {
@@ -67,6 +101,21 @@ inline void KnownPlayerStore(const std::string& dir, const std::vector<std::stri
     setup.Do("store-set-int IntroPlayed 1");
     setup.Do("store-set-string TutorialStates " + hints);
     for (const std::string& c : store) setup.Do(c);
+}
+
+// A known player with the given store entries, launched with `seed` and taken from the main menu
+// into dungeon `dungeon` of the selected hero.
+inline std::unique_ptr<DrivenGame> KnownPlayerInDungeon(const std::string& dir, uint64_t seed,
+                                                        const std::vector<std::string>& store, int dungeon) {
+    KnownPlayerStore(dir, store);
+    auto game = std::make_unique<DrivenGame>(dir, seed);
+    game->Do("advance 5");
+    EXPECT_EQ(game->Do("tap menu.play")["hit"], "menu.play");
+    game->Do("advance 0.5");
+    const std::string id = "select.dungeon." + std::to_string(dungeon);
+    EXPECT_EQ(game->Do("tap " + id)["hit"], id);
+    game->Do("advance 1");
+    return game;
 }
 
 // A headless game in a window of the given size, for a player who has seen the intro and every
