@@ -17,13 +17,7 @@ namespace {
 
 using nlohmann::json;
 using testing_support::TempDir;
-
-const json* TileAt(const json& state, int row, int column) {
-    if (state["dungeon"].is_null()) return nullptr;
-    for (const auto& t : state["dungeon"]["tiles"])
-        if (t["row"] == row && t["column"] == column) return &t;
-    return nullptr;
-}
+using testing_support::TileAt;
 
 constexpr int kFloors = 4;  // dungeon 5's floors
 

@@ -13,19 +13,6 @@
 
 namespace testing_support {
 
-// The real game, headless on the shipped data and a test's own store, at a fixed clock; unseeded,
-// it draws its seed from the system as a player's launch does.
-inline std::unique_ptr<korvun::App> HeadlessApp(const std::string& dir, uint64_t seed, bool seeded = true) {
-    korvun::AppOptions o;
-    o.headless = true;
-    o.storeDir = dir;
-    o.dataDir = KORVUN_SOURCE_DATA_DIR;
-    o.seed = seed;
-    o.seeded = seeded;
-    o.clock = "2026-12-23T10:00:00";
-    return std::make_unique<korvun::App>(o);
-}
-
 // A headless game on `dir` with the given seed at the given clock (ISO 8601, local time).
 inline korvun::AppOptions ClockedOptions(const std::string& dir, uint64_t seed, const std::string& clock) {
     korvun::AppOptions o;
@@ -36,6 +23,22 @@ inline korvun::AppOptions ClockedOptions(const std::string& dir, uint64_t seed, 
     o.seeded = true;
     o.clock = clock;
     return o;
+}
+
+// The real game, headless on the shipped data and a test's own store, at a fixed clock; unseeded,
+// it draws its seed from the system as a player's launch does.
+inline std::unique_ptr<korvun::App> HeadlessApp(const std::string& dir, uint64_t seed, bool seeded = true) {
+    korvun::AppOptions o = ClockedOptions(dir, seed, "2026-12-23T10:00:00");
+    o.seeded = seeded;
+    return std::make_unique<korvun::App>(o);
+}
+
+// The tile at row, column of the dungeon in a state, or none.
+inline const nlohmann::json* TileAt(const nlohmann::json& state, int row, int column) {
+    if (state["dungeon"].is_null()) return nullptr;
+    for (const auto& t : state["dungeon"]["tiles"])
+        if (t["row"] == row && t["column"] == column) return &t;
+    return nullptr;
 }
 
 // The store's indexed text of the given values: six digits per entry.
@@ -126,13 +129,7 @@ inline korvun::AppOptions SizedKnownPlayer(const std::string& dir, int width, in
         setup.Do("store-set-int IntroPlayed 1");
         setup.Do("store-set-string TutorialStates 001001001001001001001001001001001001");
     }
-    korvun::AppOptions o;
-    o.headless = true;
-    o.storeDir = dir;
-    o.dataDir = KORVUN_SOURCE_DATA_DIR;
-    o.seed = seed;
-    o.seeded = true;
-    o.clock = "2026-12-23T10:00:00";
+    korvun::AppOptions o = ClockedOptions(dir, seed, "2026-12-23T10:00:00");
     o.width = width;
     o.height = height;
     return o;
