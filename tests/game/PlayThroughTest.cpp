@@ -258,11 +258,12 @@ TEST_F(PlayThroughTest, DungeonsOneToThreeAreEachLeftWithTheirEncountersUsed) {
         const json r = driver->Run("play-through");
         ASSERT_TRUE(r["left"].get<bool>()) << r.dump();
         EXPECT_FALSE(r["died"].get<bool>());
+        EXPECT_GE(r["encounters"].get<int>(), 1) << "each dungeon's floors hold encounters";
         encounters += r["encounters"].get<int>();
         driver->Run("advance 3");
         ASSERT_TRUE(driver->Run("state")["dungeon"].is_null());
     }
-    EXPECT_GE(encounters, 3) << "encounters met on the way";
+    EXPECT_GE(encounters, 4) << "encounters met on the way";
 }
 
 }  // namespace
