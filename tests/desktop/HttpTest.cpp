@@ -1,17 +1,8 @@
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/time.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +10,7 @@
 #include "engine/platform/Http.h"
 #include "engine/platform/HttpChecks.h"
 #include "engine/platform/Log.h"
+#include "LoopbackServer.h"
 
 namespace {
 
@@ -27,103 +19,26 @@ using eng::HttpChecks;
 using eng::HttpRequest;
 using Result = HttpRequest::Result;
 
-// A one-connection-at-a-time HTTP/1.0 server on 127.0.0.1 with a few fixed answers:
+// The loopback server with a few fixed answers:
 //   /ok               200 "hello feed"
 //   /missing          404
 //   /sized/N          200, N bytes with a Content-Length
 //   /streamed/N       200, N bytes without a length, ended by closing
 //   /to-http          302 to plain http (must not be followed)
-class TinyServer {
+class TinyServer : public testing_support::LoopbackServer {
 public:
-    TinyServer() {
-        listen_ = socket(AF_INET, SOCK_STREAM, 0);
-        int one = 1;
-        setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = 0;
-        bool ok = bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && listen(listen_, 16) == 0;
-        socklen_t len = sizeof addr;
-        ok = ok && getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len) == 0;
-        port_ = ok ? ntohs(addr.sin_port) : 0;
-        thread_ = std::thread([this] { Run(); });
-    }
-    ~TinyServer() {
-        stop_ = true;
-        thread_.join();
-        close(listen_);
-    }
-    int port() const { return port_; }
-    std::string Base() const { return "http://127.0.0.1:" + std::to_string(port_); }
-    std::string Url(const std::string& path) const { return Base() + path; }
-    std::vector<std::string> Requests() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return requests_;
-    }
+    TinyServer() : LoopbackServer([this](const Request& r) { return Respond(r.path); }) {}
 
 private:
-    void Run() {
-        while (!stop_) {
-            pollfd p{listen_, POLLIN, 0};
-            if (poll(&p, 1, 20) <= 0) continue;
-            int c = accept(listen_, nullptr, nullptr);
-            if (c < 0) continue;
-            Serve(c);
-            close(c);
-        }
-    }
-
-    void Serve(int c) {
-        timeval tv{2, 0};
-        setsockopt(c, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-        setsockopt(c, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
-        std::string head;
-        char buf[2048];
-        while (head.find("\r\n\r\n") == std::string::npos && head.size() < 16384) {
-            ssize_t n = recv(c, buf, sizeof buf, 0);
-            if (n <= 0) return;
-            head.append(buf, static_cast<size_t>(n));
-        }
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            requests_.push_back(head);
-        }
-        size_t sp1 = head.find(' ');
-        size_t sp2 = head.find(' ', sp1 + 1);
-        std::string path = head.substr(sp1 + 1, sp2 - sp1 - 1);
-        path = path.substr(0, path.find('?'));
-        Send(c, Answer(path));
-    }
-
-    std::string Answer(const std::string& path) const {
-        auto withLength = [](const std::string& status, const std::string& body) {
-            return "HTTP/1.0 " + status + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
-        };
-        if (path == "/ok") return withLength("200 OK", "hello feed");
-        if (path == "/to-http") return "HTTP/1.0 302 Found\r\nLocation: " + Url("/ok") + "\r\nContent-Length: 0\r\n\r\n";
-        if (path.rfind("/sized/", 0) == 0) return withLength("200 OK", std::string(std::stoul(path.substr(7)), 'x'));
+    std::string Respond(const std::string& path) const {
+        if (path == "/ok") return Answer("200 OK", "hello feed");
+        if (path == "/to-http") return Answer("302 Found", "", "Location: " + Url("/ok") + "\r\n");
+        if (path.rfind("/sized/", 0) == 0) return Answer("200 OK", std::string(std::stoul(path.substr(7)), 'x'));
         if (path.rfind("/streamed/", 0) == 0) {
             return "HTTP/1.0 200 OK\r\nConnection: close\r\n\r\n" + std::string(std::stoul(path.substr(10)), 'y');
         }
-        return withLength("404 Not Found", "not here");
+        return Answer("404 Not Found", "not here");
     }
-
-    static void Send(int c, const std::string& data) {
-        size_t sent = 0;
-        while (sent < data.size()) {
-            ssize_t n = send(c, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0) return;  // the client gave up, as it should past its cap
-            sent += static_cast<size_t>(n);
-        }
-    }
-
-    int listen_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-    std::mutex mutex_;
-    std::vector<std::string> requests_;
 };
 
 // Polls as the frame loop would until the request is done; false after a few seconds.
@@ -166,8 +81,8 @@ TEST_F(HttpTest, GetDeliversBodyFromALaterPollAndCompletionsMayChain) {
 
     auto requests = server.Requests();
     ASSERT_FALSE(requests.empty());
-    EXPECT_NE(requests[0].find("User-Agent: SagaOfKorvun/"), std::string::npos) << requests[0];
-    EXPECT_EQ(requests[0].find("Cookie:"), std::string::npos);
+    EXPECT_EQ(requests[0].headers["user-agent"].rfind("SagaOfKorvun/", 0), 0u) << requests[0].headers["user-agent"];
+    EXPECT_EQ(requests[0].headers.count("cookie"), 0u);
 }
 
 TEST_F(HttpTest, CapStatusAndRedirectOutcomes) {
@@ -203,8 +118,8 @@ TEST_F(HttpTest, CapStatusAndRedirectOutcomes) {
             EXPECT_FALSE(r->error.empty());
         }
     }
-    for (const std::string& req : server.Requests()) {
-        EXPECT_EQ(req.rfind("GET /ok ", 0), std::string::npos) << "followed a redirect to http";
+    for (const auto& req : server.Requests()) {
+        EXPECT_FALSE(req.method == "GET" && req.path == "/ok") << "followed a redirect to http";
     }
 }
 
