@@ -11,6 +11,7 @@ class AdvertService;
 class AssetSource;
 class HttpTransport;
 class LinkOpener;
+class PictureDecoder;
 class SavedGames;
 class StoreBackend;
 
@@ -26,6 +27,7 @@ struct Platform {
     AssetSource* assets = nullptr;
     SavedGames* savedGames = nullptr;
     AdvertService* adverts = nullptr;  // rewarded videos; none: no advert is ever ready
+    PictureDecoder* pictures = nullptr;  // downloaded PNGs; none: such pictures never show
 
     static Platform& Current();
     // Replaces the services; the platform keeps owning the objects.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/platform/HttpChecks.h"
 #include "engine/platform/Platform.h"
 
 namespace eng::null {
@@ -124,8 +125,21 @@ Services& Installed() {
     return services;
 }
 
+bool HeaderPictureDecoder::DecodePng(std::string_view bytes, PixelImage& out, std::string& why) {
+    const std::optional<HttpChecks::PngSize> size = HttpChecks::PngHeaderSize(bytes);
+    if (failDecoding || !size) {
+        why = failDecoding ? "decoding switched off" : "not a PNG";
+        return false;
+    }
+    out = PixelImage(size->width, size->height);
+    out.Clear({0.5f, 0.5f, 0.5f, 1});
+    ++decoded;
+    return true;
+}
+
 void Install() {
     Services& s = Installed();
+    s.pictures.failDecoding = false;
     s.adverts = HouseAdverts();  // each test starts with adverts on and none showing
     Platform p;
     p.openStore = [](const std::string& directory) -> std::unique_ptr<StoreBackend> {
@@ -136,6 +150,7 @@ void Install() {
     p.adverts = &s.adverts;
     p.assets = &s.assets;
     p.savedGames = &s.savedGames;
+    p.pictures = &s.pictures;
     Platform::Install(std::move(p));
 }
 
