@@ -12,6 +12,7 @@
 #include "engine/platform/FileAssets.h"
 #include "engine/platform/Platform.h"
 #include "platform/null/NullPlatform.h"
+#include "platform/sdl/SdlPictureDecoder.h"
 #include "platform/sqlite/SqliteStore.h"
 
 namespace {
@@ -45,6 +46,7 @@ void Install() {
     static eng::null::RecordingLinks links;
     static NodeAssets assets;
     static eng::HouseAdverts adverts;
+    static eng::sdl::SdlPictureDecoder pictures;
     eng::Platform p;
     // emscripten's file system maps no shared memory for WAL's index: a rollback journal.
     p.openStore = [](const std::string& directory) -> std::unique_ptr<eng::StoreBackend> {
@@ -54,6 +56,7 @@ void Install() {
     p.links = &links;
     p.adverts = &adverts;
     p.assets = &assets;
+    p.pictures = &pictures;
     eng::Platform::Install(std::move(p));
 }
 

@@ -41,8 +41,11 @@ eng::Button* LinkButton(GameObject* panel, int n, float x, ServerMessage* board,
     GameObject* obj = button->gameObject();
     picture = ui::Picture(obj, "Picture", {.centre = {x, kLinksY}, .size = {kLinkSize.x - 8, kLinkSize.y - 8}});
     picture->gameObject()->SetActive(false);
-    caption = ui::Label(obj, "Caption", {.centre = {x, kLinksY}, .size = {kLinkSize.x - 10, kLinkSize.y - 8}, .fontSize = 15,
-                                         .color = palette::white, .bold = true, .outline = true});
+    // The button's own label, moved over the picture.
+    caption = ui::ButtonLabel(button);
+    caption->gameObject()->SetAsLastSibling();
+    caption->fontSize = 15;
+    caption->outline = true;
     caption->gameObject()->SetActive(false);
     obj->SetActive(false);
     return button;
