@@ -19,6 +19,7 @@
 #include "TestSupport.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/PictureDecoder.h"
 #include "engine/platform/UrlOpener.h"
 
 namespace {
@@ -137,6 +138,20 @@ protected:
     std::unique_ptr<DrivenGame> game;
     std::vector<std::string> log;
 };
+
+// The desktop's decoder reads real PNGs, pixel for pixel, and nothing that only looks like one.
+TEST(DesktopPictureDecoderTest, APngDecodesToItsPixelsAndBrokenOnesDoNot) {
+    const std::optional<eng::PixelImage> p = eng::PictureDecoder::Downloaded(testing_support::PngBytes(3, 2, 0x11223344));
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->width, 3);
+    EXPECT_EQ(p->height, 2);
+    for (uint32_t px : p->pixels) EXPECT_EQ(px, 0x44112233u);  // AARRGGBB
+    std::string truncated = testing_support::PngBytes(64, 64);
+    truncated.resize(truncated.size() / 2);
+    std::string corrupt = testing_support::PngBytes(16, 16);
+    corrupt[60] = static_cast<char>(corrupt[60] ^ 0x5a);
+    for (const std::string& bad : {truncated, corrupt}) EXPECT_FALSE(eng::PictureDecoder::Downloaded(bad));
+}
 
 TEST_F(ServerMessageDesktopTest, TheFirstNewMessageShowsWithItsPictureAndLinkIsRecordedAndNotShownAgain) {
     json second = Message(8, 1, "The frozen deep is open", server.Url("/banner.png"));
