@@ -122,7 +122,8 @@ protected:
     }
     std::vector<std::string> ShownKeys() {
         std::vector<std::string> keys;
-        for (const auto& k : game->Do("store-keys")["keys"])
+        const json reply = game->Do("store-keys");
+        for (const auto& k : reply["keys"])
             if (k.get<std::string>().rfind("ServerMessageShown", 0) == 0) keys.push_back(k.get<std::string>());
         return keys;
     }

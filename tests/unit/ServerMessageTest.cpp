@@ -144,7 +144,7 @@ TEST_F(ServerMessageTest, AMessageIsMarkedSeenOnlyOnceItsWindowHasShown) {
     Play(0.2f);
     ASSERT_TRUE(Board().message());
     EXPECT_FALSE(Board().shown());  // waiting for picture 1
-    EXPECT_TRUE(On(Board().MessageImage2) || Board().MessageImage2->gameObject()->activeSelf());
+    EXPECT_TRUE(Board().MessageImage2->gameObject()->activeSelf());  // picture 2 came first, in the shut window
     EXPECT_EQ(Stored("ServerMessageShown4"), 0);
 
     // The game ends before picture 1 came: the message is not lost.
