@@ -66,6 +66,7 @@
 #include "game/economy/Treasure.h"
 #include "game/economy/QuestsManager.h"
 #include "game/economy/TreasureManager.h"
+#include "game/persistence/CloudSave.h"
 #include "game/persistence/PlayerRecord.h"
 #include "game/ui/LegalNotice.h"
 #include "game/ui/CharacterInfo.h"
@@ -634,6 +635,10 @@ json Driver::State() {
     if (SpecialOffer::instance && SpecialOffer::instance->shown()) windows.push_back("specialOffer");
     if (AreaManager::instance && AreaManager::instance->storyUI && AreaManager::instance->storyUI->shown())
         windows.push_back("story");
+    const CloudSave* cloud = CloudSave::instance;
+    if (cloud && cloud->shown()) windows.push_back("cloudSave");
+    if (cloud && cloud->confirmShown()) windows.push_back("cloudConfirm");
+    if (cloud && cloud->restartShown()) windows.push_back("restartGame");
     const bool hint = Tutorial::instance && Tutorial::instance->showing();
     if (hint) windows.push_back("tutorial");
 
@@ -715,6 +720,12 @@ json Driver::State() {
             {"shop", ShopJson()},
             {"localQuests", LocalQuestsJson()},
             {"specialOffer", SpecialOfferJson()},
+            {"cloud", cloud ? json{{"status", cloud->statusKey().empty() ? json(nullptr) : json(cloud->statusKey())},
+                                   {"backup", cloud->saveEnabled()},
+                                   {"restore", cloud->loadEnabled()},
+                                   {"close", cloud->closeEnabled()},
+                                   {"saving", cloud->isSaving}}
+                            : json(nullptr)},
             {"render", render}};
 }
 

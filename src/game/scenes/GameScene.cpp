@@ -106,6 +106,7 @@ void GameSession::BuildGameScene(eng::Scene& scene, const AreaCatalogue& areas, 
     BuildEncounters(parts);
     BuildSound(parts);
     BuildStory(parts);
+    BuildCloud(parts);
     BuildTutorial(parts);
     // Faders over everything; the game fader is also the dungeon's.
     Fader* gameFader = MakeFader(scene, "GameFader", 50);

@@ -16,6 +16,7 @@
 #include "game/economy/QuestsManager.h"
 #include "game/economy/ShopManager.h"
 #include "game/online/ServerMessage.h"
+#include "game/persistence/CloudSave.h"
 #include "game/scenes/GameSceneParts.h"
 #include "game/scenes/Ui.h"
 #include "game/scenes/WindowBuilder.h"
@@ -263,8 +264,14 @@ void BuildOptionsPanel(GameObject* root, MainMenu* menu, Options* options) {
                .fontSize = 16,
                .color = palette::title,
                .bold = true});
+    ui::MakeButton(panel, "options.cloud",
+                   {.centre = {180, 404}, .size = {220, 40}, .text = Text("UI_cloudsave_open"), .style = "blue",
+                    .fontSize = 16},
+                   [] {
+                       if (CloudSave::instance) CloudSave::instance->Show();
+                   });
     ui::Label(panel, "Note",
-              {.centre = {180, 410},
+              {.centre = {180, 444},
                .size = {280, 36},
                .text = Text("UI_options_note"),
                .fontSize = 14,

@@ -88,6 +88,8 @@ void BuildOffers(GameSceneParts& parts);
 void BuildEncounters(GameSceneParts& parts);
 // Story playback window.
 void BuildStory(GameSceneParts& parts);
+// The cloud backup window, its confirmation and the restart window (GameSceneCloud.cpp).
+void BuildCloud(GameSceneParts& parts);
 // Tutorial hints, over everything but the faders.
 void BuildTutorial(GameSceneParts& parts);
 
