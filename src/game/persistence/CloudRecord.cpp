@@ -30,11 +30,12 @@ struct Rule {
     size_t length = 0;
     bool exactLength = false;
     int64_t lo = 0, hi = kIntMax;
+    bool pad = false;  // a shorter list is filled with zeros up to length
 };
 
 Rule RuleOf(std::string_view name, const CloudRecord::Limits& l) {
     auto perCharacter = [](int64_t lo, int64_t hi) { return Rule{kCharacters, true, lo, hi}; };
-    auto upTo = [](size_t n, int64_t lo, int64_t hi) { return Rule{n, false, lo, hi}; };
+    auto upTo = [](size_t n, int64_t lo, int64_t hi) { return Rule{n, false, lo, hi, true}; };
     if (name == "selectedChar") return {0, false, 1, Globals::NumberOfCharacters};
     if (name == "gold") return perCharacter(0, LoadSave::kIndexedMax);
     if (name == "exp") return perCharacter(0, kIntMax);
@@ -50,7 +51,7 @@ Rule RuleOf(std::string_view name, const CloudRecord::Limits& l) {
     if (name == "equipmentLevels") return upTo(l.equipmentLevels, 0, LoadSave::kIndexedMax);
     if (name == "artefacts") return upTo(l.artefacts, 0, 255);
     if (name == "TutorialStates") return upTo(l.tutorialStates, 0, 1);
-    if (name == "shopMaterialsTypes" || name == "shopMaterialsQuantities") return upTo(64, 0, kIntMax);
+    if (name == "shopMaterialsTypes" || name == "shopMaterialsQuantities") return {64, false, 0, kIntMax};
     if (name == "shopSlotInSale" || name == "shopSaleAmount") return {0, false, std::numeric_limits<int32_t>::min(), kIntMax};
     // The counters of the statistics and quests.
     return {0, false, 0, kIntMax};
@@ -126,7 +127,7 @@ bool ReadField(const Field& f, const json& fields, const CloudRecord::Limits& li
                     if (!inRange(e, n)) return bad("holds a value " + rangeText());
                     values.push_back(static_cast<typename T::value_type>(n));
                 }
-                if (!rule.exactLength) values.resize(rule.length, 0);
+                if (rule.pad) values.resize(rule.length, 0);
                 target = std::move(values);
             }
             return true;
