@@ -62,7 +62,8 @@ protected:
     // Every key of the store with its answer.
     static std::map<std::string, json> Store(DrivenGame& g) {
         std::map<std::string, json> all;
-        for (const auto& key : g.Do("store-keys")["keys"]) all[key] = g.Do("store-get " + key.get<std::string>());
+        const json keys = g.Do("store-keys")["keys"];
+        for (const auto& key : keys) all[key] = g.Do("store-get " + key.get<std::string>());
         return all;
     }
     std::string SavedGame() const { return saves.path() + "/SagaOfKorvunSave"; }
