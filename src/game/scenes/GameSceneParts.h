@@ -90,5 +90,8 @@ void BuildEncounters(GameSceneParts& parts);
 void BuildStory(GameSceneParts& parts);
 // Tutorial hints, over everything but the faders.
 void BuildTutorial(GameSceneParts& parts);
+// The debug panel behind the main menu's hidden button, and its codes window (after BuildHud,
+// which makes the heroes' equipment views).
+void BuildCheats(GameSceneParts& parts);
 
 }  // namespace korvun
