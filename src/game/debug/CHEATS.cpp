@@ -122,8 +122,8 @@ void CHEATS::RefreshPreviews() {
 void CHEATS::SwitchEquipment() {
     const int32_t hero = Selected();
     Player* player = Player::instance;
-    EquipCharacter* character =
-        player && static_cast<size_t>(hero) <= player->equipCharacters.size() ? player->equipCharacters[static_cast<size_t>(hero - 1)] : nullptr;
+    const size_t at = static_cast<size_t>(hero - 1);
+    EquipCharacter* character = player && at < player->equipCharacters.size() ? player->equipCharacters[at] : nullptr;
     if (!character) {
         eng::Log::Warn("cheats: hero %d has no equipment view; nothing is switched", hero);
         return;
@@ -158,7 +158,7 @@ void CHEATS::SwitchEquipment() {
         *worn = static_cast<uint8_t>(next->index);
         ShowItem(s.preview, next);
     }
-    if (player) player->RefreshCharacters(false);
+    player->RefreshCharacters(false);
     RedrawMenu();
 }
 
