@@ -223,7 +223,7 @@ void ShopManager::Refresh(bool _checkForRegenerate) {
         for (int32_t type : ps.shopMaterialsTypes)
             if (!TreasureManager::FindTreasureByIndex(materials, type)) unknown = true;
         if (unknown && !shopSlotsMaterials.empty()) {
-            eng::Log::Warn("shop: the stored stock names a material the catalogue lacks; a new stock is drawn");
+            eng::Log::Warn("shop: the stored stock names a material the catalogue lacks; a new stock starts");
             if (shown())
                 GenerateNewItems();
             else
