@@ -40,6 +40,8 @@
 #include "game/ui/StatText.h"
 #include "game/core/ObjectLinks.h"
 #include "game/core/Globals.h"
+#include "game/debug/CHEATS.h"
+#include "game/debug/RewardCodes.h"
 #include "game/dungeon/Area.h"
 #include "game/dungeon/AreaManager.h"
 #include "game/dungeon/Location.h"
@@ -577,6 +579,19 @@ json SpecialOfferJson() {
     return {{"shown", o->shown()}, {"chosen", chosen ? json(chosen) : json(nullptr)}, {"cards", cards}};
 }
 
+// The debug panel: the test mode switch, the tap burst on the hidden button, the codes fetch.
+json CheatsJson() {
+    const CHEATS* c = CHEATS::instance;
+    if (!c) return nullptr;
+    static constexpr const char* kCodes[] = {"idle", "noAddress", "waiting", "received", "failed"};
+    const RewardCodes* codes = c->rewardCodes;
+    return {{"testMode", Globals::TestMode},
+            {"tapCount", c->bursting() ? c->TapCount : 0},
+            {"burstLeft", c->bursting() ? c->t : 0.0f},
+            {"codes", codes ? json(kCodes[static_cast<int>(codes->status())]) : json(nullptr)},
+            {"codesBytes", codes ? codes->receivedBytes() : 0}};
+}
+
 }  // namespace
 
 json Driver::State() {
@@ -633,6 +648,9 @@ json Driver::State() {
         windows.push_back("purchaseConfirm");
     if (LocalQuestManager::instance && LocalQuestManager::instance->offerShown()) windows.push_back("localQuestOffer");
     if (SpecialOffer::instance && SpecialOffer::instance->shown()) windows.push_back("specialOffer");
+    if (CHEATS::instance && CHEATS::instance->shown()) windows.push_back("cheats");
+    if (CHEATS::instance && CHEATS::instance->rewardCodes && CHEATS::instance->rewardCodes->shown())
+        windows.push_back("rewardCodes");
     if (AreaManager::instance && AreaManager::instance->storyUI && AreaManager::instance->storyUI->shown())
         windows.push_back("story");
     const CloudSave* cloud = CloudSave::instance;
@@ -726,6 +744,7 @@ json Driver::State() {
                                    {"close", cloud->closeEnabled()},
                                    {"saving", cloud->isSaving}}
                             : json(nullptr)},
+            {"cheats", CheatsJson()},
             {"render", render}};
 }
 

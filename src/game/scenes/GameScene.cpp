@@ -102,6 +102,7 @@ void GameSession::BuildGameScene(eng::Scene& scene, const AreaCatalogue& areas, 
     BuildLoot(parts);
     BuildHitEffects(parts);
     BuildFightScreens(parts);
+    BuildCheats(parts);
     BuildOffers(parts);
     BuildEncounters(parts);
     BuildSound(parts);

@@ -7,6 +7,7 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/Scene.h"
 #include "game/audio/SoundManager.h"
+#include "game/debug/CHEATS.h"
 #include "game/dungeon/AreaCatalogue.h"
 #include "game/economy/DailyReward.h"
 #include "game/economy/InventoryManager.h"
@@ -151,9 +152,10 @@ void BuildMenuTopRow(GameObject* root, MainMenu* menu, Options* options) {
     closeButton->answersBack = true;
     menu->OptionsCloseButton = Slider(closeButton->gameObject(), 100, 0);
 
-    // The debug button waits for the file server's word.
-    eng::Button* cheats = IconButton(root, "menu.cheats", 322, 88, 44, 44, "art:lady-beetle", "", "dark",
-                                     [] { eng::Log::Info("cheats: the debug panel is not part of this build"); });
+    // The debug button waits for the file server's word; the panel behind it for ten quick taps.
+    // It sits in the top row between the purse and the options, clear of the title.
+    eng::Button* cheats = IconButton(root, "menu.cheats", 264, kTopRowY, 44, 44, "art:lady-beetle", "", "dark",
+                                     [] { if (CHEATS::instance) CHEATS::instance->CheatsButtonTapped(); });
     menu->CheatsButton = cheats->gameObject();
     menu->CheatsButton->SetActive(false);
 }

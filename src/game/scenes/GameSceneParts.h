@@ -92,5 +92,8 @@ void BuildStory(GameSceneParts& parts);
 void BuildCloud(GameSceneParts& parts);
 // Tutorial hints, over everything but the faders.
 void BuildTutorial(GameSceneParts& parts);
+// The debug panel behind the main menu's hidden button, and its codes window (after BuildHud,
+// which makes the heroes' equipment views).
+void BuildCheats(GameSceneParts& parts);
 
 }  // namespace korvun
