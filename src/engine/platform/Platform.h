@@ -13,6 +13,7 @@ class HttpTransport;
 class LinkOpener;
 class PictureDecoder;
 class SavedGames;
+struct SavedGamesConfig;
 class StoreBackend;
 
 // Everything the engine needs from the machine besides drawing, sound and events (which the
@@ -25,7 +26,8 @@ struct Platform {
     HttpTransport* http = nullptr;
     LinkOpener* links = nullptr;
     AssetSource* assets = nullptr;
-    SavedGames* savedGames = nullptr;
+    // Opens the saved-games service the settings name; none (or a null result): no cloud backup.
+    std::function<std::unique_ptr<SavedGames>(const SavedGamesConfig& config)> openSavedGames;
     AdvertService* adverts = nullptr;  // rewarded videos; none: no advert is ever ready
     PictureDecoder* pictures = nullptr;  // downloaded PNGs; none: such pictures never show
 

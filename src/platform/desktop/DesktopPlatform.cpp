@@ -8,10 +8,17 @@
 #include "platform/desktop/CurlTransport.h"
 #include "platform/desktop/DesktopAssets.h"
 #include "platform/sdl/SdlPictureDecoder.h"
+#include "platform/desktop/FolderSavedGames.h"
+#include "platform/desktop/WebDavSavedGames.h"
 #include "platform/sqlite/SqliteStore.h"
 #include "platform/desktop/XdgLinkOpener.h"
 
 namespace eng::desktop {
+
+std::unique_ptr<SavedGames> OpenSavedGames(const SavedGamesConfig& c) {
+    if (c.backend == "webdav") return WebDavSavedGames::Open(c);
+    return std::make_unique<FolderSavedGames>(c.folder.empty() ? c.defaultFolder : c.folder);
+}
 
 void Install() {
     static CurlTransport http;
@@ -28,7 +35,7 @@ void Install() {
     p.adverts = &adverts;
     p.assets = &assets;
     p.pictures = &pictures;
-    // No saved-games service on the desktop yet.
+    p.openSavedGames = [](const SavedGamesConfig& c) { return OpenSavedGames(c); };
     Platform::Install(std::move(p));
 }
 
