@@ -7,6 +7,7 @@
 
 #include "app/App.h"
 #include "app/PlayStrategy.h"
+#include "app/Replay.h"
 #include "engine/gfx/Button.h"
 #include "engine/gfx/Text.h"
 #include "engine/input/ScrollView.h"
@@ -819,6 +820,7 @@ json Driver::Run(const std::string& line) {
     };
 
     if (cmd.empty()) return Error("empty command");
+    if (recording_ && ReplayLog::Moves(line)) recording_->Record(line);
     if (cmd == "advance") {
         double secs = -1;
         if (!(in >> secs) || secs < 0) return Error("usage: advance SECONDS");

@@ -8,6 +8,7 @@
 namespace korvun {
 
 class App;
+struct ReplayLog;
 
 // The automation driver: one command per line in, one line of JSON out.
 class Driver {
@@ -17,6 +18,8 @@ public:
     nlohmann::json Run(const std::string& line);
     bool quit() const { return quit_; }
     nlohmann::json State();
+    // Keeps every command that moves the game in `log` from now on (null: stop keeping).
+    void RecordInto(ReplayLog* log) { recording_ = log; }
 
 private:
     nlohmann::json Buttons();
@@ -25,6 +28,7 @@ private:
     App& app_;
     PlayStrategy advisor_;  // remembers the story's waits and the last sector between next-tap calls
     bool quit_ = false;
+    ReplayLog* recording_ = nullptr;
 };
 
 }  // namespace korvun

@@ -2,12 +2,14 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <system_error>
 
 #include "app/App.h"
 #include "app/Driver.h"
 #include "app/DataCheck.h"
+#include "app/Replay.h"
 #include "engine/platform/DateTime.h"
 #include "engine/platform/Log.h"
 #include "platform/desktop/DesktopPlatform.h"
@@ -20,11 +22,14 @@ void Usage() {
         "usage: korvun [--data-dir DIR] [--seed N] [--size WxH]\n"
         "       korvun --headless|--drive [--data-dir DIR] [--seed N] [--clock YYYY-MM-DDTHH:MM:SS]\n"
         "       korvun --check-data [--game-data DIR]\n"
+        "       korvun --replay FILE [--drive] [--data-dir DIR]\n"
         "  --headless   run without a window, reading driver commands from standard input\n"
         "  --drive      the same commands against a real window\n"
         "  --data-dir   where the player's progress is stored\n"
         "  --game-data  where the game's own data is (default: beside the program)\n"
-        "  --setting NAME=VALUE  replaces one value of data/settings.json for this run");
+        "  --setting NAME=VALUE  replaces one value of data/settings.json for this run\n"
+        "  --record FILE  with --headless or --drive: keeps the game (seed, clock, store, every command) in FILE\n"
+        "  --replay FILE  plays a kept game again and tells whether it ends as it did; --drive shows it");
 }
 
 // A bad value ends the start with one line naming the option, before anything is opened.
@@ -49,6 +54,7 @@ bool ParseWhole(const std::string& text, T lo, T hi, T& out) {
 int main(int argc, char** argv) {
     korvun::AppOptions options;
     bool drive = false, check = false;
+    std::string recordFile, replayFile;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&](const char* what) -> std::string {
@@ -89,6 +95,10 @@ int main(int argc, char** argv) {
             const size_t eq = v.find('=');
             if (eq == 0 || eq == std::string::npos) BadValue(a, v, "NAME=VALUE");
             options.settings[v.substr(0, eq)] = v.substr(eq + 1);
+        } else if (a == "--record" || a == "--replay") {
+            const std::string v = next(a.c_str());
+            if (v.empty()) BadValue(a, v, "a file");
+            (a == "--record" ? recordFile : replayFile) = v;
         } else if (a == "--check-data") {
             check = true;
         } else if (a == "--help" || a == "-h") {
@@ -109,6 +119,20 @@ int main(int argc, char** argv) {
         if (options.headless || drive) std::puts(R"({"ok":false,"error":"the game data has errors"})");
         return 2;
     }
+    if (!replayFile.empty()) {
+        eng::Log::quiet = true;
+        std::string error;
+        const auto log = korvun::ReplayLog::Read(replayFile, error);
+        if (!log) {
+            std::fprintf(stderr, "korvun: %s\n", error.c_str());
+            return 2;
+        }
+        return korvun::PlayReplay(*log, options, drive, std::cout);
+    }
+    if (!recordFile.empty() && !options.headless && !drive) {
+        std::fprintf(stderr, "korvun: --record goes with --headless or --drive\n");
+        return 2;
+    }
     if (options.headless || drive) {
         eng::Log::quiet = true;
         korvun::App app(options);
@@ -117,6 +141,11 @@ int main(int argc, char** argv) {
             return 1;
         }
         korvun::Driver driver(app);
+        std::optional<korvun::ReplayLog> record;
+        if (!recordFile.empty()) {
+            record = korvun::ReplayLog::Begin(app, options);
+            driver.RecordInto(&*record);
+        }
         if (drive) app.backend().Present(app.session(), true);
         std::string line;
         while (!driver.quit() && std::getline(std::cin, line)) {
@@ -126,6 +155,15 @@ int main(int argc, char** argv) {
                 app.backend().Present(app.session());
             }
             if (app.session().quitRequested()) break;
+        }
+        if (record) {
+            driver.RecordInto(nullptr);
+            record->End(app, driver.State());
+            std::string error;
+            if (!record->Write(recordFile, error)) {
+                std::fprintf(stderr, "korvun: %s\n", error.c_str());
+                return 1;
+            }
         }
         return 0;
     }
