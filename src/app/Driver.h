@@ -20,6 +20,9 @@ public:
     nlohmann::json State();
     // Keeps every command that moves the game in `log` from now on (null: stop keeping).
     void RecordInto(ReplayLog* log) { recording_ = log; }
+    // Logic only: `state` draws no frame and leaves out what only the looks need (`looks`, `render`,
+    // `overflowingTexts` come empty). For the simulator, which plays many games without a screen.
+    void SetLogicOnly(bool on) { logicOnly_ = on; }
 
 private:
     nlohmann::json Buttons();
@@ -29,6 +32,7 @@ private:
     PlayStrategy advisor_;  // remembers the story's waits and the last sector between next-tap calls
     bool quit_ = false;
     ReplayLog* recording_ = nullptr;
+    bool logicOnly_ = false;
 };
 
 }  // namespace korvun

@@ -64,6 +64,7 @@ ReplayLog ReplayLog::Begin(App& app, const AppOptions& options) {
     log.settings = options.settings;
     log.width = options.width;
     log.height = options.height;
+    log.timeScale = eng::Time::timeScale;
     log.store = StoreJson(app);
     return log;
 }
@@ -104,6 +105,7 @@ json ReplayLog::Comparable(json state) {
     // What was drawn last depends on the window and on when a frame was presented, not on the game.
     state.erase("render");
     state.erase("overflowingTexts");
+    state.erase("looks");
     return state;
 }
 
@@ -115,7 +117,7 @@ bool ReplayLog::Write(const std::string& file, std::string& error) const {
     }
     json start = {{"replay", 1}, {"seed", std::to_string(seed)}, {"clock", clockTicks},
                   {"clockText", eng::DateTime::FromTicks(clockTicks, eng::DateTimeKind::Local).ToIso8601()},
-                  {"settings", settings}, {"size", {width, height}}, {"store", store}};
+                  {"settings", settings}, {"size", {width, height}}, {"timeScale", timeScale}, {"store", store}};
     out << start.dump() << '\n';
     for (const Entry& e : entries) out << json{{"frame", e.frame}, {"command", e.command}}.dump() << '\n';
     if (ended) out << json{{"end", {{"frame", endFrame}, {"state", endState}, {"store", endStore}}}}.dump() << '\n';
@@ -167,6 +169,10 @@ std::optional<ReplayLog> ReplayLog::Read(const std::string& file, std::string& e
                 log.width = std::clamp(size[0].get<int>(), 0, 16384);
                 log.height = std::clamp(size[1].get<int>(), 0, 16384);
             }
+            if (const json ts = j.value("timeScale", json(1)); ts.is_number() && ts.get<double>() > 0 && ts.get<double>() <= 100)
+                log.timeScale = ts.get<float>();
+            else
+                return bad("the time scale is not a number from 0 to 100");
             log.store = j.value("store", json::object());
             if (!log.store.is_object()) return bad("the store is not an object");
             continue;
@@ -223,6 +229,7 @@ int PlayReplay(const ReplayLog& log, AppOptions base, bool window, std::ostream&
             return 2;
         }
         eng::Clock::Set(eng::DateTime::FromTicks(log.clockTicks, eng::DateTimeKind::Local));
+        eng::Time::timeScale = log.timeScale;
         Driver driver(app);
         if (window) app.backend().Present(app.session(), true);
         int failed = 0;

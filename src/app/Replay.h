@@ -21,6 +21,7 @@ struct ReplayLog {
     int64_t clockTicks = 0;  // the local clock at the first frame, exactly
     std::map<std::string, std::string> settings;
     int width = 0, height = 0;
+    float timeScale = 1;  // the simulator plays faster than the clock on the wall
     nlohmann::json store = nlohmann::json::object();  // key -> whole number or text
     struct Entry {
         int64_t frame = 0;

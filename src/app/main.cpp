@@ -1,6 +1,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -10,6 +11,8 @@
 #include "app/Driver.h"
 #include "app/DataCheck.h"
 #include "app/Replay.h"
+#include "app/Simulation.h"
+#include "app/Simulator.h"
 #include "engine/platform/DateTime.h"
 #include "engine/platform/Log.h"
 #include "platform/desktop/DesktopPlatform.h"
@@ -23,13 +26,16 @@ void Usage() {
         "       korvun --headless|--drive [--data-dir DIR] [--seed N] [--clock YYYY-MM-DDTHH:MM:SS]\n"
         "       korvun --check-data [--game-data DIR]\n"
         "       korvun --replay FILE [--drive] [--data-dir DIR]\n"
+        "       korvun --simulate [--hero H|all] [--players LIST] [--games G] [--runs N] [--jobs J]\n"
+        "              [--report FILE] [--chart FILE.svg] [--replays DIR] [--games-log FILE] [--seed N]\n"
         "  --headless   run without a window, reading driver commands from standard input\n"
         "  --drive      the same commands against a real window\n"
         "  --data-dir   where the player's progress is stored\n"
         "  --game-data  where the game's own data is (default: beside the program)\n"
         "  --setting NAME=VALUE  replaces one value of data/settings.json for this run\n"
         "  --record FILE  with --headless or --drive: keeps the game (seed, clock, store, every command) in FILE\n"
-        "  --replay FILE  plays a kept game again and tells whether it ends as it did; --drive shows it");
+        "  --replay FILE  plays a kept game again and tells whether it ends as it did; --drive shows it\n"
+        "  --simulate     plays many games headless (players careless, careful, spender) and reports the balance");
 }
 
 // A bad value ends the start with one line naming the option, before anything is opened.
@@ -55,6 +61,8 @@ int main(int argc, char** argv) {
     korvun::AppOptions options;
     bool drive = false, check = false;
     std::string recordFile, replayFile;
+    bool simulate = false;
+    korvun::SimulateOptions sim;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&](const char* what) -> std::string {
@@ -99,6 +107,38 @@ int main(int argc, char** argv) {
             const std::string v = next(a.c_str());
             if (v.empty()) BadValue(a, v, "a file");
             (a == "--record" ? recordFile : replayFile) = v;
+        } else if (a == "--simulate") {
+            simulate = true;
+        } else if (a == "--hero") {
+            const std::string v = next("--hero");
+            int h = 0;
+            if (v == "all") sim.heroes = {1, 2, 3, 4};
+            else if (ParseWhole(v, 1, 4, h)) sim.heroes = {h};
+            else BadValue(a, v, "a hero from 1 to 4, or all");
+        } else if (a == "--players") {
+            const std::string v = next("--players");
+            sim.players.clear();
+            for (size_t b = 0; b <= v.size();) {
+                const size_t e = std::min(v.find(',', b), v.size());
+                const std::string name = v.substr(b, e - b);
+                if (!korvun::KnownPlayer(name)) BadValue(a, v, "careless, careful and spender, separated by commas");
+                sim.players.push_back(name);
+                b = e + 1;
+            }
+        } else if (a == "--games" || a == "--runs" || a == "--jobs") {
+            const std::string v = next(a.c_str());
+            int n = 0;
+            if (!ParseWhole(v, 1, a == "--jobs" ? 64 : 100000, n)) BadValue(a, v, a == "--jobs" ? "a whole number from 1 to 64" : "a whole number from 1 to 100000");
+            (a == "--games" ? sim.games : a == "--runs" ? sim.runs : sim.jobs) = n;
+        } else if (a == "--time-scale") {
+            const std::string v = next("--time-scale");
+            int n = 0;
+            if (!ParseWhole(v, 1, 50, n)) BadValue(a, v, "a whole number from 1 to 50");
+            sim.timeScale = static_cast<float>(n);
+        } else if (a == "--report" || a == "--chart" || a == "--replays" || a == "--games-log") {
+            const std::string v = next(a.c_str());
+            if (v.empty()) BadValue(a, v, a == "--replays" ? "a folder" : "a file");
+            (a == "--report" ? sim.report : a == "--chart" ? sim.chart : a == "--replays" ? sim.replays : sim.gamesLog) = v;
         } else if (a == "--check-data") {
             check = true;
         } else if (a == "--help" || a == "-h") {
@@ -118,6 +158,15 @@ int main(int argc, char** argv) {
     if (!options.data) {
         if (options.headless || drive) std::puts(R"({"ok":false,"error":"the game data has errors"})");
         return 2;
+    }
+    if (simulate) {
+        sim.gameData = options.dataDir;
+        if (options.seeded) sim.seed = options.seed;
+        if (!sim.replays.empty()) {
+            std::error_code ec;
+            std::filesystem::create_directories(sim.replays, ec);
+        }
+        return korvun::Simulate(sim, std::cout);
     }
     if (!replayFile.empty()) {
         eng::Log::quiet = true;
