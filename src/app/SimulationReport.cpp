@@ -44,7 +44,7 @@ json Summarise(const std::vector<json>& games) {
         std::vector<double> runsTo12;
         std::map<std::string, double> spent;
         std::map<int, std::vector<double>> gold, gems, materials;  // by run number
-        int runs = 0, stuck = 0;
+        int runs = 0, stuck = 0, longest = 0;
     };
     std::map<std::string, HeroTally> heroes;
     for (const json& g : games) {
@@ -54,6 +54,7 @@ json Summarise(const std::vector<json>& games) {
         ht.hero = g.value("hero", 0);
         ++ht.games;
         std::map<int, int> attemptsHere;
+        ht.longest = std::max(ht.longest, static_cast<int>(g["runs"].size()));
         bool reached = false;
         for (const json& r : g["runs"]) {
             const int d = r.value("dungeon", 0);
@@ -150,6 +151,7 @@ json Summarise(const std::vector<json>& games) {
                             {"games", ht.games},
                             {"runs", ht.runs},
                             {"stuckRuns", ht.stuck},
+                            {"longestGame", ht.longest},
                             {"reachedDungeon12", ht.reached12},
                             {"runsToReachDungeon12", MeanOrNull(ht.runsTo12)},
                             {"spentPerGame", spent},
@@ -188,7 +190,9 @@ json JudgeBalance(const json& dungeons, const json& heroes) {
                              {"holds", runs >= 1 && runs <= 4 && allCleared}});
         }
         for (const json& h : heroes)
-            if (h["player"] == "spender" && h["hero"] == hero) {
+            // Judged only on games that were long enough to tell, or got there.
+            if (h["player"] == "spender" && h["hero"] == hero &&
+                (h.value("longestGame", 0) >= kRunsForDungeon12 || h.value("reachedDungeon12", 0) > 0)) {
                 const int reached = h["reachedDungeon12"], games = h["games"];
                 rules.push_back({{"rule", "dungeon 12 reached within 150 runs"}, {"hero", hero}, {"reached", reached},
                                  {"games", games}, {"holds", games > 0 && reached == games}});

@@ -172,12 +172,15 @@ int Simulate(const SimulateOptions& o, std::ostream& out) {
         if (!WriteFile(o.gamesLog, lines)) status = 2;
     }
     int holds = 0, rules = 0;
+    json broken = json::array();
     for (const json& r : report["balance"]) {
         ++rules;
         holds += r["holds"].get<bool>();
+        if (!r["holds"].get<bool>()) broken.push_back(r);
     }
+    if (o.failOnBalance && !broken.empty() && status == 0) status = 3;
     out << json{{"ok", status == 0}, {"games", games.size()}, {"floors", floors}, {"seconds", report["speed"]["seconds"]},
-                {"floorsPerSecond", report["speed"]["floorsPerSecond"]}, {"balanceRules", rules}, {"balanceHolds", holds}}
+                {"floorsPerSecond", report["speed"]["floorsPerSecond"]}, {"balanceRules", rules}, {"balanceHolds", holds}, {"broken", broken}}
                .dump()
         << std::endl;
     return status;

@@ -18,11 +18,12 @@ struct SimulateOptions {
     int jobs = 0;     // worker processes; 0: the machine's cores, at most 4
     float timeScale = 1;
     std::string gameData, report, chart, replays;
-    std::string gamesLog;  // every game with all its runs, one JSON line each
+    std::string gamesLog;
+    bool failOnBalance = false;  // exit status 3 when a rule of the balance target that could be judged fails  // every game with all its runs, one JSON line each
 };
 
 // Runs them; writes a summary line to `out`; 0 when all went well, 1 when a worker failed, 2 for
-// a file that could not be written.
+// a file that could not be written, 3 for a broken balance rule with `failOnBalance`.
 int Simulate(const SimulateOptions& options, std::ostream& out);
 
 }  // namespace korvun

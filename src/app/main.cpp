@@ -130,6 +130,8 @@ int main(int argc, char** argv) {
             int n = 0;
             if (!ParseWhole(v, 1, a == "--jobs" ? 64 : 100000, n)) BadValue(a, v, a == "--jobs" ? "a whole number from 1 to 64" : "a whole number from 1 to 100000");
             (a == "--games" ? sim.games : a == "--runs" ? sim.runs : sim.jobs) = n;
+        } else if (a == "--fail-on-balance") {
+            sim.failOnBalance = true;
         } else if (a == "--time-scale") {
             const std::string v = next("--time-scale");
             int n = 0;
