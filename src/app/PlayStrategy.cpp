@@ -83,7 +83,9 @@ bool PlayStrategy::NeedsButtons(const json& state) {
 
 bool PlayStrategy::WouldLose(const json& state, const json& tile) const {
     // The hero's numbers as the stats bar shows them in the dungeon: hit points and strength with
-    // what weapons and artefacts add. Each blow of the monster is taken at its full strength.
+    // what weapons and artefacts add. Each exchange the monster survives costs one of its blows;
+    // reckoned so, a fight that takes all his hit points is one he keeps away from. (Counting on
+    // striking first makes him fight more and die far more often, and clear no more.)
     const json& run = state["hero"]["run"];
     if (!run.is_object()) return false;
     const int hp = run.value("HP", 0);

@@ -30,6 +30,7 @@ struct DungeonTally {
     int attempts = 0, clears = 0, deaths = 0, leftWeak = 0, stuck = 0, games = 0, firstTry = 0;
     std::vector<double> runsToClear, level, strength, hp, gold, gems, materials;
     std::map<std::string, int> causes, stuckReasons;
+    std::map<uint64_t, int> failedBefore;  // per game that has not cleared it (yet): its tries
 };
 
 std::string Key(const json& game) { return game.value("player", std::string()) + "/" + std::to_string(game.value("hero", 0)); }
@@ -44,7 +45,7 @@ json Summarise(const std::vector<json>& games) {
         std::vector<double> runsTo12;
         std::map<std::string, double> spent;
         std::map<int, std::vector<double>> gold, gems, materials;  // by run number
-        int runs = 0, stuck = 0, longest = 0;
+        int runs = 0, stuck = 0, longest = 0, missed12 = 0;
     };
     std::map<std::string, HeroTally> heroes;
     for (const json& g : games) {
@@ -71,7 +72,9 @@ json Summarise(const std::vector<json>& games) {
             if (attempt == 1) ++t.games;
             ++t.attempts;
             const bool cleared = r.value("cleared", false);
+            if (!cleared) ++t.failedBefore[g.value("seed", uint64_t{0})];
             if (cleared) {
+                t.failedBefore.erase(g.value("seed", uint64_t{0}));
                 ++t.clears;
                 t.runsToClear.push_back(attempt);
                 if (attempt == 1) ++t.firstTry;
@@ -101,6 +104,7 @@ json Summarise(const std::vector<json>& games) {
             ht.gems[n].push_back(earned.value("gems", 0));
             ht.materials[n].push_back(earned.value("materials", 0));
         }
+        if (!reached && static_cast<int>(g["runs"].size()) >= kRunsForDungeon12) ++ht.missed12;
         if (const json& sp = g.value("spent", json::object()); sp.is_object())
             for (const auto& [k, v] : sp.items())
                 if (v.is_number()) ht.spent[k] += v.get<double>();
@@ -126,6 +130,12 @@ json Summarise(const std::vector<json>& games) {
                                 {"firstTry", t.games ? Rounded(static_cast<double>(t.firstTry) / t.games) : json(nullptr)},
                                 {"runsToClear", MeanOrNull(t.runsToClear)},
                                 {"clearedBy", t.runsToClear.size()},
+                                // The most tries a game made here without clearing it.
+                                {"mostTriesUncleared", [&t] {
+                                     int most = 0;
+                                     for (const auto& [game, n] : t.failedBefore) most = std::max(most, n);
+                                     return most;
+                                 }()},
                                 {"deaths", t.deaths},
                                 {"leftWeak", t.leftWeak},
                                 {"stuck", t.stuck},
@@ -153,6 +163,7 @@ json Summarise(const std::vector<json>& games) {
                             {"stuckRuns", ht.stuck},
                             {"longestGame", ht.longest},
                             {"reachedDungeon12", ht.reached12},
+                            {"missedDungeon12", ht.missed12},
                             {"runsToReachDungeon12", MeanOrNull(ht.runsTo12)},
                             {"spentPerGame", spent},
                             {"earnedByRun", perRun}});
@@ -183,19 +194,22 @@ json JudgeBalance(const json& dungeons, const json& heroes) {
             const json* t = find("spender", hero, d);
             if (!t || (*t)["runsToClear"].is_null()) continue;
             const double runs = (*t)["runsToClear"].get<double>();
-            // Games that tried it and never cleared it count against it too.
-            const bool allCleared = (*t)["clearedBy"].get<int>() == (*t)["games"].get<int>();
+            // A game that tried it four times without clearing it counts against it too; one that
+            // ran out of runs after fewer tries tells nothing yet.
+            const int most = t->value("mostTriesUncleared", 0);
             rules.push_back({{"rule", "a later dungeon needs 1 to 4 runs on average"}, {"hero", hero}, {"dungeon", d},
                              {"measured", runs}, {"clearedBy", (*t)["clearedBy"]}, {"games", (*t)["games"]},
-                             {"holds", runs >= 1 && runs <= 4 && allCleared}});
+                             {"mostTriesUncleared", most}, {"holds", runs >= 1 && runs <= 4 && most < 4}});
         }
         for (const json& h : heroes)
             // Judged only on games that were long enough to tell, or got there.
             if (h["player"] == "spender" && h["hero"] == hero &&
-                (h.value("longestGame", 0) >= kRunsForDungeon12 || h.value("reachedDungeon12", 0) > 0)) {
-                const int reached = h["reachedDungeon12"], games = h["games"];
+                (h.value("missedDungeon12", 0) > 0 || h.value("reachedDungeon12", 0) > 0)) {
+                // A game cut short before 150 runs that had not got there yet tells nothing.
+                const int reached = h["reachedDungeon12"], missed = h["missedDungeon12"];
                 rules.push_back({{"rule", "dungeon 12 reached within 150 runs"}, {"hero", hero}, {"reached", reached},
-                                 {"games", games}, {"holds", games > 0 && reached == games}});
+                                 {"missed", missed}, {"undecided", h["games"].get<int>() - reached - missed},
+                                 {"holds", missed == 0}});
             }
         for (int d = 1; d <= kDungeons; ++d) {
             const json* careless = find("careless", hero, d);
@@ -261,12 +275,6 @@ struct Panel {
         for (const auto& [px, py] : points)
             svg << "<circle cx='" << Num(X(px)) << "' cy='" << Num(Y(py)) << "' r='2.5' fill='" << colour << "'/>\n";
     }
-    void Legend(int row, const std::string& text, const char* colour, const char* dash) {
-        const double lx = x + w - 170, ly = y + 16 + row * 14;
-        svg << "<line x1='" << Num(lx) << "' x2='" << Num(lx + 24) << "' y1='" << Num(ly - 4) << "' y2='" << Num(ly - 4)
-            << "' stroke='" << colour << "' stroke-width='2'" << (*dash ? std::string(" stroke-dasharray='") + dash + "'" : "")
-            << "/>\n<text x='" << Num(lx + 30) << "' y='" << Num(ly) << "' font-size='11'>" << text << "</text>\n";
-    }
 };
 
 std::string Escape(const std::string& text) {
@@ -284,7 +292,7 @@ std::string Escape(const std::string& text) {
 }  // namespace
 
 std::string ChartSvg(const json& report) {
-    const double W = 960, H = 1500;
+    const double W = 960, H = 1560;
     std::ostringstream svg;
     svg << "<?xml version='1.0' encoding='UTF-8'?>\n<svg xmlns='http://www.w3.org/2000/svg' width='" << Num(W) << "' height='"
         << Num(H) << "' viewBox='0 0 " << Num(W) << " " << Num(H) << "' font-family='DejaVu Sans, sans-serif'>\n";
@@ -311,21 +319,30 @@ std::string ChartSvg(const json& report) {
         return m;
     };
     auto draw = [&](Panel& p, const auto& lines) {
-        int row = 0;
-        for (const auto& [k, pts] : lines) {
-            p.Line(pts, PlayerColour(k.first), HeroDash(k.second));
-            p.Legend(row++, k.first + ", hero " + std::to_string(k.second), PlayerColour(k.first), HeroDash(k.second));
-        }
+        for (const auto& [k, pts] : lines) p.Line(pts, PlayerColour(k.first), HeroDash(k.second));
     };
+    // One legend for every panel: colour by kind of player, dashes by hero.
+    {
+        int i = 0;
+        for (const auto& [k, list] : series) {
+            const double lx = 20 + (i % 4) * 235, ly = 52 + (i / 4) * 16;
+            svg << "<line x1='" << Num(lx) << "' x2='" << Num(lx + 28) << "' y1='" << Num(ly - 4) << "' y2='" << Num(ly - 4)
+                << "' stroke='" << PlayerColour(k.first) << "' stroke-width='2.5'"
+                << (*HeroDash(k.second) ? std::string(" stroke-dasharray='") + HeroDash(k.second) + "'" : "") << "/>\n";
+            svg << "<text x='" << Num(lx + 34) << "' y='" << Num(ly) << "' font-size='12'>" << Escape(k.first) << ", hero "
+                << k.second << "</text>\n";
+            ++i;
+        }
+    }
 
     {
-        Panel p{svg, 20, 50, 450, 300, 1, 12, 0, 1};
+        Panel p{svg, 20, 110, 450, 300, 1, 12, 0, 1};
         p.Frame("Win rate per dungeon", "dungeon", 11, 5);
         draw(p, byDungeon("winRate"));
     }
     {
         const auto lines = byDungeon("runsToClear");
-        Panel p{svg, 490, 50, 450, 300, 1, 12, 0, std::ceil(maxOf(lines, 4))};
+        Panel p{svg, 490, 110, 450, 300, 1, 12, 0, std::ceil(maxOf(lines, 4))};
         p.Frame("Runs needed to clear (mean of the games that did)", "dungeon", 11, 4);
         // The target band: one to four runs.
         svg << "<rect x='" << Num(p.X(1)) << "' y='" << Num(p.Y(4)) << "' width='" << Num(p.X(12) - p.X(1)) << "' height='"
@@ -336,7 +353,7 @@ std::string ChartSvg(const json& report) {
         int panel = 0;
         for (const char* field : {"level", "strength", "HP"}) {
             const auto lines = byDungeon("entry", field);
-            Panel p{svg, 20.0 + panel * 313, 370, 300, 260, 1, 12, 0, std::ceil(maxOf(lines, 1) * 1.1)};
+            Panel p{svg, 20.0 + panel * 313, 430, 300, 260, 1, 12, 0, std::ceil(maxOf(lines, 1) * 1.1)};
             p.Frame(std::string("Hero's ") + field + " on entry", "dungeon", 11, 4);
             draw(p, lines);
             ++panel;
@@ -353,27 +370,26 @@ std::string ChartSvg(const json& report) {
                     lines[{h["player"].get<std::string>(), h["hero"].get<int>()}].push_back({r["run"].get<double>(), r[field].get<double>()});
                     maxRun = std::max(maxRun, r["run"].get<double>());
                 }
-            Panel p{svg, 20.0 + panel * 313, 650, 300, 260, 1, maxRun, 0, std::ceil(maxOf(lines, 1) * 1.1)};
+            double low = 0;  // gems paid in a dungeon (the wizard, a revival) make a run's earnings negative
+            for (const auto& [k, pts] : lines)
+                for (const auto& [px, py] : pts) low = std::min(low, py);
+            Panel p{svg, 20.0 + panel * 313, 710, 300, 260, 1, maxRun, std::floor(low), std::ceil(maxOf(lines, 1) * 1.1)};
             p.Frame(std::string(field) + " earned per run", "run", 5, 4);
-            int row = 0;
-            for (const auto& [k, pts] : lines) {
-                p.Line(pts, PlayerColour(k.first), HeroDash(k.second), 1.2);
-                p.Legend(row++, k.first + ", hero " + std::to_string(k.second), PlayerColour(k.first), HeroDash(k.second));
-            }
+            for (const auto& [k, pts] : lines) p.Line(pts, PlayerColour(k.first), HeroDash(k.second), 1.2);
             ++panel;
         }
     }
     {
         // What the spender bought and upgraded, per game.
-        svg << "<text x='20' y='950' font-size='14' font-weight='bold'>Bought and upgraded per game (spender)</text>\n";
-        double y = 972;
+        svg << "<text x='20' y='1010' font-size='14' font-weight='bold'>Bought and upgraded per game (spender)</text>\n";
+        double y = 1032;
         for (const json& h : report["heroes"]) {
             if (h["player"] != "spender") continue;
             double x = 20;
             svg << "<text x='" << Num(x) << "' y='" << Num(y) << "' font-size='12'>hero " << h["hero"].get<int>() << ":</text>\n";
             x += 60;
             for (const auto& [k, v] : h["spentPerGame"].items()) {
-                const double bar = std::min(200.0, v.get<double>() * 2);
+                const double bar = std::min(125.0, v.get<double>() * 1.25);
                 svg << "<rect x='" << Num(x) << "' y='" << Num(y - 10) << "' width='" << Num(std::max(1.0, bar))
                     << "' height='10' fill='#2e9e57' fill-opacity='0.6'/>\n<text x='" << Num(x) << "' y='" << Num(y + 12)
                     << "' font-size='10'>" << k << " " << Num(v.get<double>()) << "</text>\n";
@@ -384,7 +400,7 @@ std::string ChartSvg(const json& report) {
     }
     {
         // Causes of death: the monster and floor, most frequent first, per player and hero.
-        double y = std::max(1110.0, 972.0 + 34 * 4 + 20);
+        double y = 1032.0 + 34 * 4 + 20;
         svg << "<text x='20' y='" << Num(y) << "' font-size='14' font-weight='bold'>Causes of death (monster, floor: count)</text>\n";
         y += 20;
         std::map<std::pair<std::string, int>, std::map<std::string, int>> causes;

@@ -65,6 +65,7 @@ int Simulate(const SimulateOptions& o, std::ostream& out) {
                 s.replayDir = o.replays;
                 specs.push_back(s);
             }
+    std::vector<json> games;
     int jobs = o.jobs > 0 ? o.jobs : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
     jobs = std::min<int>(jobs, static_cast<int>(specs.size()));
     const int total = static_cast<int>(specs.size()) * o.runs;
@@ -74,6 +75,17 @@ int Simulate(const SimulateOptions& o, std::ostream& out) {
     // Each worker plays every jobs-th game and sends one line per run and one per game.
     std::vector<int> fds;
     std::vector<pid_t> pids;
+    if (!o.fromLog.empty()) {
+        std::ifstream in(o.fromLog);
+        if (!in) {
+            out << json{{"ok", false}, {"error", "cannot read " + o.fromLog}}.dump() << std::endl;
+            return 2;
+        }
+        for (std::string line; std::getline(in, line);)
+            if (json g = json::parse(line, nullptr, false); g.is_object() && g.contains("runs")) games.push_back(std::move(g));
+        specs.resize(games.size());
+        jobs = 0;
+    }
     for (int w = 0; w < jobs; ++w) {
         int p[2];
         if (pipe(p) != 0) break;
@@ -99,12 +111,11 @@ int Simulate(const SimulateOptions& o, std::ostream& out) {
         fds.push_back(p[0]);
         pids.push_back(pid);
     }
-    if (fds.empty()) {
+    if (fds.empty() && o.fromLog.empty()) {
         out << json{{"ok", false}, {"error", "no worker could start"}}.dump() << std::endl;
         return 1;
     }
 
-    std::vector<json> games;
     std::vector<std::string> pending(fds.size());
     int done = 0, floors = 0;
     size_t open = fds.size();
@@ -150,7 +161,7 @@ int Simulate(const SimulateOptions& o, std::ostream& out) {
         failed = failed || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
     }
     const double elapsed = seconds();
-    if (terminal) ProgressBar(total, total, floors, elapsed, true);
+    if (terminal && jobs > 0) ProgressBar(total, total, floors, elapsed, true);
 
     // The same order whatever the workers' pace.
     std::sort(games.begin(), games.end(), [](const json& a, const json& b) {
@@ -162,7 +173,7 @@ int Simulate(const SimulateOptions& o, std::ostream& out) {
                           {"seed", o.seed}, {"jobs", jobs}, {"timeScale", o.timeScale}};
     report["speed"] = {{"floors", floors}, {"seconds", std::round(elapsed * 100) / 100}, {"workers", jobs},
                        {"floorsPerSecond", elapsed > 0 ? std::round(floors / elapsed) : 0},
-                       {"floorsPerSecondPerWorker", elapsed > 0 ? std::round(floors / elapsed / jobs) : 0}};
+                       {"floorsPerSecondPerWorker", elapsed > 0 && jobs > 0 ? std::round(floors / elapsed / jobs) : 0}};
     int status = failed || games.size() != specs.size() ? 1 : 0;
     if (!o.report.empty() && !WriteFile(o.report, report.dump(2) + "\n")) status = 2;
     if (!o.chart.empty() && !WriteFile(o.chart, ChartSvg(report))) status = 2;

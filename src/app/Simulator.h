@@ -19,6 +19,7 @@ struct SimulateOptions {
     float timeScale = 1;
     std::string gameData, report, chart, replays;
     std::string gamesLog;
+    std::string fromLog;  // a games log written before: its report and chart again, no game played
     bool failOnBalance = false;  // exit status 3 when a rule of the balance target that could be judged fails  // every game with all its runs, one JSON line each
 };
 

@@ -28,6 +28,7 @@ void Usage() {
         "       korvun --replay FILE [--drive] [--data-dir DIR]\n"
         "       korvun --simulate [--hero H|all] [--players LIST] [--games G] [--runs N] [--jobs J]\n"
         "              [--report FILE] [--chart FILE.svg] [--replays DIR] [--games-log FILE] [--seed N]\n"
+        "       korvun --simulate --from-log FILE [--report FILE] [--chart FILE.svg]\n"
         "  --headless   run without a window, reading driver commands from standard input\n"
         "  --drive      the same commands against a real window\n"
         "  --data-dir   where the player's progress is stored\n"
@@ -137,10 +138,14 @@ int main(int argc, char** argv) {
             int n = 0;
             if (!ParseWhole(v, 1, 50, n)) BadValue(a, v, "a whole number from 1 to 50");
             sim.timeScale = static_cast<float>(n);
-        } else if (a == "--report" || a == "--chart" || a == "--replays" || a == "--games-log") {
+        } else if (a == "--report" || a == "--chart" || a == "--replays" || a == "--games-log" || a == "--from-log") {
             const std::string v = next(a.c_str());
             if (v.empty()) BadValue(a, v, a == "--replays" ? "a folder" : "a file");
-            (a == "--report" ? sim.report : a == "--chart" ? sim.chart : a == "--replays" ? sim.replays : sim.gamesLog) = v;
+            (a == "--report"      ? sim.report
+             : a == "--chart"     ? sim.chart
+             : a == "--replays"   ? sim.replays
+             : a == "--games-log" ? sim.gamesLog
+                                  : sim.fromLog) = v;
         } else if (a == "--check-data") {
             check = true;
         } else if (a == "--help" || a == "-h") {

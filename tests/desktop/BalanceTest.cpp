@@ -87,6 +87,7 @@ TEST(BalanceTest, TheReportCountsTriesClearsAndDeathsPerDungeon) {
     for (const json& r : longer["balance"])
         if (r["rule"] == "dungeon 12 reached within 150 runs") {
             EXPECT_EQ(r["reached"], 1);
+            EXPECT_EQ(r["missed"], 1);
             EXPECT_FALSE(r["holds"].get<bool>());
         }
 }

@@ -297,7 +297,7 @@ TEST(PlayStrategyTest, EachKindOfPlayerMeetsAMonsterItsOwnWay) {
         bool artefactReady;
         const char* first;
     } cases[] = {
-        // 30 hit points at 5 a blow take six exchanges: 6 x 4 = 24 damage.
+        // 30 hit points at 5 a blow take six exchanges, each a blow back: 6 x 4 = 24 damage.
         {"careful, a fight he survives", Style::Careful, 25, 30, false, "tile.2.2"},
         {"careful, a fight he would lose", Style::Careful, 24, 30, false, "hud.pause"},
         {"careful, a ready artefact first", Style::Careful, 25, 30, true, "hud.artefact.1"},
