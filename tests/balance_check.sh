@@ -13,8 +13,9 @@ rc=0
 SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy "$bin" --simulate --hero all --players spender --games "$games" --runs 1 \
     --jobs "$jobs" --report "$dir/report.json" --fail-on-balance >"$dir/summary" || rc=$?
 cat "$dir/summary"
-# One line per hero: games, first-try clears, deaths.
-grep -o '"rule": "dungeon 1 cleared[^}]*' "$dir/report.json" | tr -s ' \n' ' ' | sed 's/"rule": //' || true
+# One line per hero: the share of games that cleared dungeon 1 at the first try.
+awk '/"balance"/ { b = 1 } b && /"games"/ { g = $2 } b && /"hero"/ { h = $2 }
+     b && /"measured"/ { print "hero " h " first try " $2 " of " g " games" }' "$dir/report.json" | tr -d ','
 grep -c '"dungeon": 1,' "$dir/report.json" >/dev/null || { echo "balance check: no dungeon 1 in the report"; exit 1; }
 if [ "$rc" -ne 0 ]; then
     echo "balance check failed (status $rc)"
