@@ -158,10 +158,12 @@ std::string DataNode::Kind() const {
         case json::value_t::array: return "an array";
         case json::value_t::string: return "a string";
         case json::value_t::boolean: return "a boolean";
-        // A whole number too long for 64 bits is read as a float: say so rather than "fractional".
-        case json::value_t::number_float:
-            return std::trunc(value_->get<double>()) == value_->get<double>() ? "a number too large to read whole"
-                                                                               : "a fractional number";
+        // 5.0, and a whole number too long for 64 bits, are read as floats: say which.
+        case json::value_t::number_float: {
+            const double d = value_->get<double>();
+            if (std::trunc(d) != d) return "a fractional number";
+            return std::fabs(d) < 9.2e18 ? "a number written with a fraction" : "a number too large to read whole";
+        }
         case json::value_t::number_integer:
         case json::value_t::number_unsigned: return "a whole number";
         default: return "something else";
