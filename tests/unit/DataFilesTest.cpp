@@ -151,7 +151,7 @@ TEST(DataFilesTest, EachBrokenFileIsOneLineNamingFileAndPath) {
         {"a flying key that stays grown", "curves.json", [](json& j) { j["keyFlight"] = "linear"; }, nullptr,
          "curves.json: keyFlight: ends at 1, must end at 0"},
         {"a curve the scenes use left out", "curves.json", [](json& j) { j.erase("slideIn"); }, nullptr,
-         "curves.json: slideIn: missing"},
+         "curves.json: slideIn: missing (the game animates with it)"},
         {"artefacts that never grow", "curves.json", [](json& j) { j["artefactUpgrade"] = {{"keys", {{0, 0}}}}; },
          nullptr, "curves.json: artefactUpgrade: ends at 0, must end from 0.01 to 1"},
         // Settings: each known one's kind and values, and no unknown ones.

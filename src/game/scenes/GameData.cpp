@@ -17,14 +17,24 @@
 namespace korvun {
 
 namespace {
-// Every text key the code names (tools/text-keys.py lists them at build time).
+// Every text key and curve the code names (tools/names-in-code.py lists them at build time).
+#define TEXT_KEY(name) name,
+#define CURVE(name)
 const char* const kAskedTextKeys[] = {
-#include "AskedTextKeys.inc"
+#include "NamesInCode.inc"
 };
+#undef TEXT_KEY
+#undef CURVE
+#define TEXT_KEY(name)
+#define CURVE(name) name,
+const char* const kAskedCurves[] = {
+#include "NamesInCode.inc"
+};
+#undef TEXT_KEY
+#undef CURVE
 
-// The curves the scenes take from curves.json (eng::CurveLibrary::Get), and the value each
-// must reach at the end of its animation (from lowest to highest). Add a name here when a scene
-// asks for a new one.
+// Where the curves the scenes take from curves.json must come to rest at the end of their
+// animation (from lowest to highest). A curve the code asks for that is not here need only exist.
 struct UsedCurve {
     const char* name;
     float lowest, highest;
@@ -214,13 +224,12 @@ void GameData::CheckSettingsAndCurves() {
     if (!eng::CurveLibrary::Read(curvesFile, curves)) return;
     // A well-formed curve can still break what uses it: a window that pops up to size 0 is
     // invisible, so each curve the game asks for must come to rest where its user expects.
+    for (const char* name : kAskedCurves)
+        if (!curves.count(name)) curvesFile.root()[name].Problem("missing (the game animates with it)");
     for (const UsedCurve& used : kUsedCurves) {
         const eng::DataNode node = curvesFile.root()[used.name];
         const auto found = curves.find(used.name);
-        if (found == curves.end()) {
-            node.Problem(std::string("missing (") + used.what + ")");
-            continue;
-        }
+        if (found == curves.end()) continue;
         const float end = found->second.Evaluate(1);
         if (end < used.lowest - 0.001f || end > used.highest + 0.001f) {
             char line[240];

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Lists the text keys the game's code asks for, as a C++ table the data check compares with
-data/i18n/en.json. A literal is a text key when it is an argument of Localisation::Get or Has,
-or when it has the shape of a key with one of the prefixes only texts use (UI_, message_, ...).
-Keys put together at run time (tutorial_NN, artefact_desc_N) are checked by the data check
-itself. Usage: text-keys.py OUTPUT SOURCE_DIR..."""
+"""Lists the text keys and the curves the game's code asks for, as lines TEXT_KEY("...") and
+CURVE("...") that the data check compares with data/i18n/en.json and data/curves.json. A literal
+is a text key when it is an argument of Localisation::Get or Has, or when it has the shape of a
+key with one of the prefixes only texts use (UI_, message_, ...); a curve when it is the argument
+of CurveLibrary::Get. Keys put together at run time (tutorial_NN, artefact_desc_N) are checked by
+the data check itself. Usage: names-in-code.py OUTPUT SOURCE_DIR..."""
 import os
 import re
 import sys
@@ -25,16 +26,22 @@ def keys_of(text):
     return found
 
 
+def curves_of(text):
+    return set(re.findall(r'CurveLibrary::Get\(\s*"([^"]+)"\s*\)', text))
+
+
 def main():
     output, dirs = sys.argv[1], sys.argv[2:]
-    keys = set()
+    keys, curves = set(), set()
     for top in dirs:
         for root, _, files in os.walk(top):
             for name in files:
                 if name.endswith(('.cpp', '.h')):
                     with open(os.path.join(root, name), encoding='utf-8') as f:
-                        keys |= keys_of(f.read())
-    text = ''.join('"%s",\n' % k for k in sorted(keys))
+                        text = f.read()
+                    keys |= keys_of(text)
+                    curves |= curves_of(text)
+    text = ''.join('TEXT_KEY("%s")\n' % k for k in sorted(keys)) + ''.join('CURVE("%s")\n' % c for c in sorted(curves))
     # Written only when it changes, so the data check is not rebuilt for nothing.
     if os.path.exists(output):
         with open(output, encoding='utf-8') as f:
