@@ -1,7 +1,5 @@
 #include "game/core/Settings.h"
 
-#include <initializer_list>
-
 #include "engine/platform/DataReader.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/UrlOpener.h"
@@ -26,7 +24,7 @@ enum class Kind { Text, Address, SavedGamesAddress, Choice };
 struct Known {
     const char* name;
     Kind kind;
-    std::initializer_list<const char*> choices = {};
+    const char* choices[2] = {};
 };
 // Every setting the game reads, with the values it can use.
 const Known kKnown[] = {
@@ -60,6 +58,7 @@ std::string Fault(const Known& known, const std::string& value) {
         case Kind::Choice: {
             std::string list;
             for (const char* c : known.choices) {
+                if (!c) continue;
                 if (value == c) return {};
                 list += list.empty() ? std::string("\"") + c + "\"" : std::string(" or \"") + c + "\"";
             }
