@@ -65,10 +65,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     FUZZ_CHECK(mkdtemp(pattern.data()) != nullptr);
     Folder() = pattern;
     std::atexit(RemoveFolder);
-    // Whatever the game writes beside its store (a screenshot by a relative name) stays here.
+    // Whatever the game would write under the user's folders stays here too.
     setenv("HOME", pattern.c_str(), 1);
     setenv("XDG_DATA_HOME", pattern.c_str(), 1);
-    FUZZ_CHECK(chdir(pattern.c_str()) == 0);
     eng::desktop::Install();
     Data() = korvun::ReadDataForStart(KORVUN_SOURCE_DATA_DIR);
     FUZZ_CHECK(Data() != nullptr);
