@@ -328,6 +328,7 @@ TEST_F(ServerMessageDesktopTest, OnlyHttpAndHttpsLinksOfTheFeedOpen) {
             m["URLButtonText" + std::to_string(b + 1)] = "Open";
         }
         server.SetBody("/feed.json", Feed({m}));
+        game.reset();  // one game at a time: the new player's store is written by a game of its own
         NewPlayer();
         Launch();
         ASSERT_TRUE(MessageShown());
