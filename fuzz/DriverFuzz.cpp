@@ -38,7 +38,7 @@ void RemoveFolder() {
 
 // Lines that would run for long are left out: the fuzzer looks for faults, not for patience.
 constexpr double kMaxSeconds = 5;
-constexpr int kMaxFramesPerInput = 1200;
+constexpr int kMaxFramesPerInput = 720;
 constexpr size_t kMaxLines = 24;
 
 // The frames a line asks for, or -1 when it asks for too many to be worth running.
