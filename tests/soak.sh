@@ -100,7 +100,9 @@ soak_one() {
         grep -E -A30 'Sanitizer|runtime error' "$dir/stderr" | head -80 >&2
         return 1
     fi
-    echo "soak seed $seed: $played floors in $dungeons dungeons ($deaths deaths), $((SECONDS - started))s; RSS ${rss100:-?} kB after 100 floors, $rss_end kB after $played"
+    local memory="RSS $rss_end kB after $played floors"
+    [ -n "$rss100" ] && memory="RSS $rss100 kB after 100 floors, $rss_end kB after $played"
+    echo "soak seed $seed: $played floors in $dungeons dungeons ($deaths deaths), $((SECONDS - started))s; $memory"
     if [ "$rss_check" = 1 ] && [ -n "$rss100" ] && [ "$rss_end" -gt $((rss100 * 105 / 100)) ]; then
         echo "soak seed $seed: resident memory grew more than 5 % ($rss100 -> $rss_end kB)" >&2
         return 1
