@@ -26,6 +26,9 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/korvun-fuzz.XXXXXX")
 [ "${KORVUN_FUZZ_KEEP:-0}" = 1 ] || trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$build/crashes"
+# What a target leaves in a temporary folder goes with the scratch folder (libFuzzer may end a
+# run without the target's own clean-up).
+export TMPDIR="$scratch"
 
 run_one() {
     # Whole paths: the driver's target works in a folder of its own.
