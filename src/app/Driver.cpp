@@ -43,6 +43,7 @@
 #include "game/core/Globals.h"
 #include "game/debug/CHEATS.h"
 #include "game/debug/RewardCodes.h"
+#include "game/persistence/SaveNotice.h"
 #include "game/dungeon/Area.h"
 #include "game/dungeon/AreaManager.h"
 #include "game/dungeon/Location.h"
@@ -768,7 +769,21 @@ json Driver::State() {
                                    {"saving", cloud->isSaving}}
                             : json(nullptr)},
             {"cheats", CheatsJson()},
+            {"store", StoreJson()},
             {"render", render}};
+}
+
+// Whether progress reaches the disk, and what it costs.
+json Driver::StoreJson() {
+    const eng::KeyValueStore& store = app_.game().store();
+    const SaveNotice* notice = SaveNotice::instance;
+    return {{"readOnly", store.readOnly()},
+            {"saveFailed", store.saveFailed()},
+            {"pending", store.PendingCount()},
+            {"transactions", store.transactions()},
+            {"flushRequests", store.flushRequests()},
+            {"failedFlushes", store.failedFlushes()},
+            {"notice", notice && !notice->shownKey().empty() ? json(notice->shownKey()) : json(nullptr)}};
 }
 
 json Driver::Buttons() {
@@ -977,6 +992,11 @@ nlohmann::json Driver::NextTap() {
     return {{"ok", true}, {"move", "wait"}, {"waiting", m.waiting}, {"settle", m.settle}};
 }
 
-std::string Driver::Execute(const std::string& line) { return Run(line).dump(); }
+std::string Driver::Execute(const std::string& line) {
+    const json answer = Run(line);
+    // A command that wrote outside a frame (a cheat, say) has its flush done before it answers.
+    app_.game().store().CommitRequested();
+    return answer.dump();
+}
 
 }  // namespace korvun

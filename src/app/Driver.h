@@ -17,6 +17,7 @@ public:
     nlohmann::json Run(const std::string& line);
     bool quit() const { return quit_; }
     nlohmann::json State();
+    nlohmann::json StoreJson();
 
 private:
     nlohmann::json Buttons();

@@ -222,10 +222,11 @@ TEST_F(KeyValueStoreTest, UnusableDirectoryFallsBackToMemory) {
     std::ofstream(dir_ + "/plain-file") << "x";
     KeyValueStore store(dir_ + "/plain-file/sub");
     EXPECT_FALSE(store.persistent());
+    EXPECT_TRUE(store.readOnly()) << "the player is to be told nothing will be saved";
     EXPECT_TRUE(LoggedError());
     store.SetInt("A", 3);
     EXPECT_EQ(store.GetInt("A"), 3);
-    EXPECT_TRUE(store.Flush());
+    EXPECT_FALSE(store.Flush()) << "nothing reached a disk";
     EXPECT_EQ(store.GetInt("A"), 3);
 }
 
