@@ -144,12 +144,14 @@ bool KeyValueStore::Flush() {
     }
     std::string why;
     if (!backend_->Commit(clearPending_, changes, why)) {
-        Log::Error("prefs: flush of %s failed: %s; %zu writes stay pending", path_.c_str(), why.c_str(), PendingCount());
+        // Said once per spell of failures (a full disk fails every pickup's flush).
+        if (!saveFailed_)
+            Log::Error("prefs: flush of %s failed: %s; %zu writes stay pending", path_.c_str(), why.c_str(), PendingCount());
         ++failedFlushes_;
         saveFailed_ = true;
         return false;
     }
-    if (saveFailed_) Log::Info("prefs: %s is written again; nothing pending was lost", path_.c_str());
+    if (saveFailed_) Log::Warn("prefs: %s is written again; the %zu pending writes are saved", path_.c_str(), PendingCount());
     ++transactions_;
     saveFailed_ = false;
     dirty_.clear();

@@ -310,8 +310,9 @@ bool SqliteStore::OpenFile() {
             return true;
         }
         if (result == OpenResult::Unavailable) {
-            Log::Error("prefs: cannot open %s: %s; keeping preferences in memory", path_.c_str(), why.c_str());
-            return false;
+            // A full disk or a lock: the record is still read, so the player plays on with it.
+            Log::Error("prefs: cannot open %s for writing: %s; reading it as it is", path_.c_str(), why.c_str());
+            return OpenReadOnly();
         }
         if (attempt == 0) {
             MoveAside(why);
