@@ -402,6 +402,7 @@ bool SqliteStore::OpenReadOnly() {
     }
     // A store left in WAL mode by a killed run needs its index beside it; where that cannot be
     // made, the file is read as it stands (the last clean exit's state).
+    std::string whys;
     for (const char* query : {"?mode=ro", "?immutable=1"}) {
         std::string why;
         const std::string uri = FileUri(path_) + query;
@@ -423,9 +424,9 @@ bool SqliteStore::OpenReadOnly() {
         }
         Close();
         loaded_.clear();
-        Log::Warn("prefs: cannot read %s read-only (%s)", path_.c_str(), why.c_str());
+        whys += (whys.empty() ? "" : "; ") + why;
     }
-    Log::Error("prefs: %s cannot be written or read; nothing will be saved", path_.c_str());
+    Log::Error("prefs: %s cannot be written or read (%s); nothing will be saved", path_.c_str(), whys.c_str());
     return false;
 }
 
