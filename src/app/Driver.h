@@ -17,9 +17,9 @@ public:
     nlohmann::json Run(const std::string& line);
     bool quit() const { return quit_; }
     nlohmann::json State();
-    nlohmann::json StoreJson();
 
 private:
+    nlohmann::json StoreJson();
     nlohmann::json Buttons();
     nlohmann::json Tap(float x, float y);
     nlohmann::json NextTap();
