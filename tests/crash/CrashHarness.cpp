@@ -307,11 +307,21 @@ int main(int argc, char** argv) {
             buffer.append(chunk, static_cast<size_t>(got));
             return true;
         };
-        const int delay = delayMs(rng);
-        const auto begun = std::chrono::steady_clock::now();
+        // One kill in eight lands while the game starts; the rest at a random moment of play,
+        // counted from the start of play so a slow (sanitized) build is killed as often in it.
+        const bool duringStart = !full && rng() % 8 == 0;
+        auto begun = std::chrono::steady_clock::now();
+        if (!duringStart) {
+            const auto limit = begun + std::chrono::seconds(60);
+            while (buffer.find("S\n") == std::string::npos && std::chrono::steady_clock::now() < limit) readSome(100);
+            begun = std::chrono::steady_clock::now();
+        }
+        // On a full round the disk fills up part way, and the game plays on it a while.
+        const int fillDelay = full ? delayMs(rng) / 2 : 0;
+        const int delay = duringStart ? delayMs(rng) / 8 : fillDelay + (full ? 300 : 0) + delayMs(rng);
         const auto deadline = begun + std::chrono::milliseconds(delay);
-        const auto fillAt = begun + std::chrono::milliseconds(delay / 3);
-        for (auto now = begun; now < deadline; now = std::chrono::steady_clock::now()) {
+        const auto fillAt = begun + std::chrono::milliseconds(fillDelay);
+        for (auto now = std::chrono::steady_clock::now(); now < deadline; now = std::chrono::steady_clock::now()) {
             if (full && !filled && now >= fillAt) filled = testing_support::FillDisk(filler) || true;
             const auto until = full && !filled ? fillAt : deadline;
             readSome(std::max(0, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(until - now).count())));
