@@ -676,8 +676,8 @@ json Driver::State() {
                                                               !t->FitIn(app_.backend()).fits)
                 overflowing.push_back({{"name", o->name}, {"text", t->text()}});
     });
-    // The frame on screen now (drawn when anything changed since the last one).
-    app_.backend().Present(s);
+    // The frame on screen now, drawn whole so the figures cover every picture on it.
+    app_.backend().Present(s, true);
     const json render = {{"maxPictureUpscale", app_.backend().maxPictureUpscale()}};
     return {{"ok", true},
             {"time", eng::Time::unscaledTime},

@@ -23,15 +23,9 @@ constexpr std::string_view kEmojiPrefix = "emoji:";
 constexpr int kEmojiStrike = 109;  // the one bitmap size of Noto Color Emoji (136 x 128 glyphs)
 constexpr int kEmojiGlyph = 136;
 
-// Size buckets keep animated scales from rasterising a picture every frame.
-int Bucket(int px) {
-    px = std::max(px, 1);
-    // Fine steps for small pictures, so tiles and icons usually come out at their exact size
-    // and are copied without scaling.
-    if (px <= 128) return px;
-    if (px <= 256) return (px + 7) / 8 * 8;
-    return (px + 31) / 32 * 32;
-}
+// Pictures are cached at the whole-pixel size they are drawn at, so each is copied without
+// scaling; an animated scale passes through a few sizes, each rasterised once.
+int Bucket(int px) { return std::max(px, 1); }
 
 SDL_Surface* SurfaceFromPixels(const PixelImage& img) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, img.width, img.height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -55,6 +49,8 @@ PixelImage PixelsFromSurface(SDL_Surface* src) {
 }
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
+
+constexpr Color kClear{0.03f, 0.03f, 0.05f, 1};
 }  // namespace
 
 namespace {
@@ -105,6 +101,11 @@ SdlBackend::SdlBackend(const BackendOptions& options) : options_(options) {
         return;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+#ifndef __EMSCRIPTEN__
+    SDL_RendererInfo info{};
+    keepsFrame_ = surface_ || (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE));
+#endif
+    if (const char* full = std::getenv("KORVUN_FULL_REDRAW"); full && *full && *full != '0') Renderer::partialRedraw = false;
     if (TTF_Init() != 0) {
         Log::Error("SDL_ttf: %s", TTF_GetError());
     } else {
@@ -198,6 +199,7 @@ void SdlBackend::PumpEvents(Session& session) {
                     case SDL_WINDOWEVENT_RESIZED:
                         UpdateLayout();
                         drawnRevision_ = 0;
+                        frameOwner = nullptr;
                         break;
                     case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; break;
                     case SDL_WINDOWEVENT_RESTORED:
@@ -206,6 +208,7 @@ void SdlBackend::PumpEvents(Session& session) {
                     case SDL_WINDOWEVENT_EXPOSED:
                         minimized_ = false;
                         drawnRevision_ = 0;
+                        frameOwner = nullptr;
                         break;
                     // Sound goes quiet while the window is in the background.
                     case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -234,16 +237,17 @@ double SdlBackend::Seconds() const {
 
 bool SdlBackend::Present(const Session& session, bool force) {
     if (!renderer_ || minimized_) return false;
-    if (!force && session.visualRevision() == drawnRevision_) return false;
+    if (!force && session.visualRevision() == drawnRevision_ && frameOwner == &session.renderer()) return false;
     drawnRevision_ = session.visualRevision();
-    Renderer::Render(session, *this);
+    // A frame that differs in nothing presents nothing.
+    if (!Renderer::Render(session, *this, kClear, force)) return false;
     if (window_) SDL_RenderPresent(renderer_);
     return true;
 }
 
 bool SdlBackend::Screenshot(const Session& session, const std::string& path) {
     if (!renderer_) return false;
-    Renderer::Render(session, *this);
+    Renderer::Render(session, *this, kClear);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, outW_, outH_, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!shot) return false;
     bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
@@ -262,6 +266,14 @@ bool SdlBackend::Screenshot(const Session& session, const std::string& path) {
     return ok;
 }
 
+bool SdlBackend::ReadPixels(std::vector<uint32_t>& out, int& width, int& height) {
+    if (!renderer_) return false;
+    width = outW_;
+    height = outH_;
+    out.assign(static_cast<size_t>(outW_) * static_cast<size_t>(outH_), 0);
+    return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), outW_ * 4) == 0;
+}
+
 void SdlBackend::BeginFrame(Color clear) {
     ++frame_;
     maxUpscale_ = 0;
@@ -271,9 +283,33 @@ void SdlBackend::BeginFrame(Color clear) {
     // Around the canvas the window shows what reaches its edges, on the clear colour.
     SDL_SetRenderDrawColor(renderer_, Byte(clear.r), Byte(clear.g), Byte(clear.b), 255);
     SDL_RenderClear(renderer_);
+    inRegion_ = false;
+}
+
+void SdlBackend::BeginRegion(const Rect& region, Color clear) {
+    if (!inRegion_) {
+        ++frame_;
+        maxUpscale_ = 0;
+        drawCalls_ = 0;
+        pixelsCovered_ = 0;
+    }
+    // Whole pixels, grown outwards, inside the window.
+    SDL_FRect f = ToPixels(region);
+    const int x0 = std::max(0, static_cast<int>(std::floor(f.x))), y0 = std::max(0, static_cast<int>(std::floor(f.y)));
+    const int x1 = std::min(outW_, static_cast<int>(std::ceil(f.x + f.w)));
+    const int y1 = std::min(outH_, static_cast<int>(std::ceil(f.y + f.h)));
+    regionPx_ = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    inRegion_ = true;
+    SDL_RenderSetClipRect(renderer_, &regionPx_);
+    // The clear colour replaces what was there, as a clear does.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, Byte(clear.r), Byte(clear.g), Byte(clear.b), 255);
+    SDL_RenderFillRect(renderer_, &regionPx_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void SdlBackend::EndFrame() {
+    inRegion_ = false;
     SDL_RenderSetClipRect(renderer_, nullptr);
     lastMaxUpscale_ = maxUpscale_;
     if (frame_ % 120 == 0) Evict();
@@ -290,6 +326,7 @@ void SdlBackend::SetClip(const Rect* clip) {
     SDL_FRect f = ToPixels(c);
     SDL_Rect px{static_cast<int>(std::floor(f.x)), static_cast<int>(std::floor(f.y)),
                 static_cast<int>(std::ceil(f.w)), static_cast<int>(std::ceil(f.h))};
+    if (inRegion_ && !SDL_IntersectRect(&px, &regionPx_, &px)) px = {regionPx_.x, regionPx_.y, 0, 0};
     SDL_RenderSetClipRect(renderer_, &px);
 }
 
@@ -411,10 +448,10 @@ SdlBackend::CachedTexture* SdlBackend::PictureTexture(const std::string& name, i
     return &(textures_[key] = ct);
 }
 
-void SdlBackend::DrawPicture(const std::string& name, const Rect& dst, Color tint, float angle, bool flipX, bool flipY,
-                             float fill) {
+bool SdlBackend::Place(const std::string& name, const Rect& dst, float angle, bool flipX, bool flipY, float fill,
+                       Placed& out) {
     SDL_FRect d = ToPixels(dst);
-    if (d.w < 0.5f || d.h < 0.5f) return;
+    if (d.w < 0.5f || d.h < 0.5f) return false;
     // A picture of the catalogue whose file is not there draws its emoji.
     const std::string* drawn = &name;
     const ArtPicture* art = ArtCatalogue::Find(name);
@@ -424,38 +461,60 @@ void SdlBackend::DrawPicture(const std::string& name, const Rect& dst, Color tin
         art = nullptr;
     }
     CachedTexture* t = PictureTexture(*drawn, static_cast<int>(std::ceil(d.w)), static_cast<int>(std::ceil(d.h)));
-    if (!t) return;
-    bool emoji = drawn->compare(0, kEmojiPrefix.size(), kEmojiPrefix) == 0;
-    if (emoji || art) {
-        // Keep the glyph's aspect inside the box; pictures of emoji are never tinted.
+    if (!t) return false;
+    out.t = t;
+    out.fixedColour = drawn->compare(0, kEmojiPrefix.size(), kEmojiPrefix) == 0 || art;
+    out.sourcePx = 0;
+    if (out.fixedColour) {
+        // Keep the glyph's aspect inside the box.
         float s = std::min(d.w / t->w, d.h / t->h);
         float w = t->w * s, h = t->h * s;
         d = {d.x + (d.w - w) * 0.5f, d.y + (d.h - h) * 0.5f, w, h};
-        SDL_SetTextureColorMod(t->texture, 255, 255, 255);
         // How much larger than its source the picture is drawn: a bitmap's own pixels, the
         // emoji font's one strike; vectors are rendered at their size.
-        float sourcePx = static_cast<float>(kEmojiGlyph);
-        if (art) sourcePx = art->kind == ArtPicture::Kind::Bitmap ? static_cast<float>(source->bitmap.width) : 0.0f;
-        if (sourcePx > 0) maxUpscale_ = std::max(maxUpscale_, std::max(w, h) / sourcePx);
+        out.sourcePx = static_cast<float>(kEmojiGlyph);
+        if (art) out.sourcePx = art->kind == ArtPicture::Kind::Bitmap ? static_cast<float>(source->bitmap.width) : 0.0f;
+    }
+    out.src = {0, 0, t->w, t->h};
+    if (fill < 1) {
+        out.src.w = std::max(1, static_cast<int>(std::lround(t->w * fill)));
+        d.w *= fill;
+    }
+    out.d = d;
+    out.flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    // Same size: a plain copy on whole pixels takes the renderer's fast unscaled path, and
+    // cut by a clip it gives exactly the pixels it gives whole.
+    out.copy = out.flip == 0 && std::fabs(angle) < 0.01f && std::fabs(d.w - out.src.w) < 1.0f &&
+               std::fabs(d.h - out.src.h) < 1.0f;
+    return true;
+}
+
+bool SdlBackend::ExactUnderClip(const std::string& name, const Rect& dst, float angle, bool flipX, bool flipY,
+                                float fill) {
+    Placed p;
+    return !Place(name, dst, angle, flipX, flipY, fill, p) || p.copy;
+}
+
+void SdlBackend::DrawPicture(const std::string& name, const Rect& dst, Color tint, float angle, bool flipX, bool flipY,
+                             float fill) {
+    Placed p;
+    if (!Place(name, dst, angle, flipX, flipY, fill, p)) return;
+    CachedTexture* t = p.t;
+    if (p.fixedColour) {
+        // Pictures of emoji and of the art are never tinted.
+        SDL_SetTextureColorMod(t->texture, 255, 255, 255);
+        if (p.sourcePx > 0) maxUpscale_ = std::max(maxUpscale_, std::max(p.d.w, p.d.h) / p.sourcePx);
     } else {
         SDL_SetTextureColorMod(t->texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
     }
     SDL_SetTextureAlphaMod(t->texture, Byte(tint.a));
-    // Blending costs the software renderer dearly; opaque pictures drawn at full alpha need none.
-    SDL_Rect src{0, 0, t->w, t->h};
-    if (fill < 1) {
-        src.w = std::max(1, static_cast<int>(std::lround(t->w * fill)));
-        d.w *= fill;
-    }
-    int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     ++drawCalls_;
-    pixelsCovered_ += d.w * d.h;
-    if (flip == 0 && std::fabs(angle) < 0.01f && std::fabs(d.w - src.w) < 1.0f && std::fabs(d.h - src.h) < 1.0f) {
-        // Same size: a plain copy on whole pixels takes the renderer's fast unscaled path.
-        SDL_Rect di{static_cast<int>(std::lround(d.x)), static_cast<int>(std::lround(d.y)), src.w, src.h};
-        SDL_RenderCopy(renderer_, t->texture, &src, &di);
+    pixelsCovered_ += p.d.w * p.d.h;
+    if (p.copy) {
+        SDL_Rect di{static_cast<int>(std::lround(p.d.x)), static_cast<int>(std::lround(p.d.y)), p.src.w, p.src.h};
+        SDL_RenderCopy(renderer_, t->texture, &p.src, &di);
     } else {
-        SDL_RenderCopyExF(renderer_, t->texture, &src, &d, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+        SDL_RenderCopyExF(renderer_, t->texture, &p.src, &p.d, angle, nullptr, static_cast<SDL_RendererFlip>(p.flip));
     }
 }
 

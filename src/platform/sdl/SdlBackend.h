@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/gfx/ArtCatalogue.h"
 #include "engine/gfx/PixelImage.h"
@@ -53,14 +54,20 @@ public:
     // Draws the session when anything changed since the last frame (or when forced).
     bool Present(const Session& session, bool force = false);
     bool Screenshot(const Session& session, const std::string& path);
+    // The pixels on the target now (ARGB, rows of outW pixels), as last drawn; nothing is drawn.
+    bool ReadPixels(std::vector<uint32_t>& out, int& width, int& height);
 
     // RenderDevice
     void BeginFrame(Color clear) override;
+    bool KeepsFrame() const override { return keepsFrame_; }
+    void BeginRegion(const Rect& region, Color clear) override;
     void EndFrame() override;
     void SetClip(const Rect* clip) override;
     void FillRect(const Rect& r, Color c) override;
     void DrawPicture(const std::string& name, const Rect& dst, Color tint, float angleDegrees, bool flipX, bool flipY,
                      float fillAmount) override;
+    bool ExactUnderClip(const std::string& name, const Rect& dst, float angleDegrees, bool flipX, bool flipY,
+                        float fillAmount) override;
     Vec2 MeasureText(std::string_view utf8, float size, bool bold) override;
     void DrawText(std::string_view utf8, float size, bool bold, Vec2 topLeft, Color c, bool outline) override;
     float PixelsPerUnit() const override { return ppu_; }
@@ -95,6 +102,17 @@ private:
         std::string svg;
         int64_t lastUsed = 0;
     };
+    // Where a picture lands: its texture, the part of it and the pixels it covers.
+    struct Placed {
+        CachedTexture* t = nullptr;
+        SDL_Rect src{};
+        SDL_FRect d{};
+        int flip = 0;
+        bool copy = false;         // an unscaled copy on whole pixels
+        bool fixedColour = false;  // emoji and art are never tinted
+        float sourcePx = 0;        // the source's own pixels, for the upscale figure; 0: none
+    };
+    bool Place(const std::string& name, const Rect& dst, float angle, bool flipX, bool flipY, float fill, Placed& out);
     const ArtSource* Art(const std::string& name, const ArtPicture& picture);
     bool ArtImage(const ArtPicture& picture, const ArtSource& source, int bw, int bh, PixelImage& out);
     void UpdateLayout();
@@ -130,6 +148,11 @@ private:
     bool minimized_ = false;
     bool focused_ = true;
     bool ttfStarted_ = false;
+    // An offscreen surface, or a software renderer's window surface, keeps its pixels between
+    // frames; a GPU's back buffer and the browser's canvas do not.
+    bool keepsFrame_ = false;
+    bool inRegion_ = false;
+    SDL_Rect regionPx_{};
 };
 
 }  // namespace eng::sdl
