@@ -100,10 +100,12 @@ bool App::Frame() {
     return true;
 }
 
-int App::RunWindow() {
+int App::RunWindow(double seconds) {
     if (!ok()) return 1;
     windowLoop_ = true;
-    while (Frame()) {
+    const double end = backend_->Seconds() + seconds;
+    lastSeconds_ = backend_->Seconds();
+    while (Frame() && (seconds <= 0 || backend_->Seconds() < end)) {
         // Sleep until the next logic frame is due, waking at once for input.
         const double wait = eng::Time::kStep - accumulator_;
         backend_->WaitForEvent(std::max(1, static_cast<int>(wait * 1000.0)));

@@ -39,8 +39,9 @@ public:
     void StepFrames(int n);
     // One pass of the desktop loop: events, due logic frames, drawing. False once quitting.
     bool Frame();
-    // The desktop loop until the game quits; sleeps while nothing happens.
-    int RunWindow();
+    // The desktop loop until the game quits (or, given, that many seconds have passed); sleeps
+    // while nothing happens.
+    int RunWindow(double seconds = 0);
 
     static std::string DefaultStoreDir();
     static std::string DefaultDataDir();

@@ -779,6 +779,14 @@ json Driver::Run(const std::string& line) {
         app_.StepFrames(n);
         return {{"ok", true}, {"frames", n}, {"time", eng::Time::unscaledTime}};
     }
+    if (cmd == "run-window") {
+        double secs = -1;
+        if (!(in >> secs) || secs <= 0) return Error("usage: run-window SECONDS");
+        if (app_.backend().headless()) return Error("run-window needs a real window (--drive)");
+        const int64_t before = eng::Time::frameCount;
+        app_.RunWindow(secs);
+        return {{"ok", true}, {"frames", eng::Time::frameCount - before}, {"time", eng::Time::unscaledTime}};
+    }
     if (cmd == "buttons") return Buttons();
     if (cmd == "tap") {
         std::string id = rest();
