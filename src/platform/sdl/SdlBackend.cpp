@@ -335,7 +335,11 @@ void SdlBackend::FillRect(const Rect& r, Color c) {
     SDL_FRect f = ToPixels(r);
     ++drawCalls_;
     pixelsCovered_ += f.w * f.h;
+    // An opaque fill blended gives its own colour: writing it straight is the same, and cheap.
+    const bool opaque = Byte(c.a) == 255;
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderFillRectF(renderer_, &f);
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 SDL_Texture* SdlBackend::Upload(SDL_Surface* surface) {
@@ -445,6 +449,7 @@ SdlBackend::CachedTexture* SdlBackend::PictureTexture(const std::string& name, i
     CachedTexture ct{Upload(s), img.width, img.height, frame_};
     SDL_FreeSurface(s);
     if (!ct.texture) return nullptr;
+    ct.opaque = std::all_of(img.pixels.begin(), img.pixels.end(), [](uint32_t p) { return (p >> 24) == 0xff; });
     return &(textures_[key] = ct);
 }
 
@@ -511,9 +516,13 @@ void SdlBackend::DrawPicture(const std::string& name, const Rect& dst, Color tin
     ++drawCalls_;
     pixelsCovered_ += p.d.w * p.d.h;
     if (p.copy) {
+        // A wholly opaque picture at full alpha covers what lies below: copied without blending.
+        const SDL_BlendMode mode = t->opaque && Byte(tint.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        if (mode != t->mode) SDL_SetTextureBlendMode(t->texture, t->mode = mode);
         SDL_Rect di{static_cast<int>(std::lround(p.d.x)), static_cast<int>(std::lround(p.d.y)), p.src.w, p.src.h};
         SDL_RenderCopy(renderer_, t->texture, &p.src, &di);
     } else {
+        if (t->mode != SDL_BLENDMODE_BLEND) SDL_SetTextureBlendMode(t->texture, t->mode = SDL_BLENDMODE_BLEND);
         SDL_RenderCopyExF(renderer_, t->texture, &p.src, &p.d, angle, nullptr, static_cast<SDL_RendererFlip>(p.flip));
     }
 }

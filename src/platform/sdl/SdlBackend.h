@@ -94,6 +94,8 @@ private:
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
         int64_t lastUsed = 0;
+        bool opaque = false;  // every pixel fully opaque
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     };
     // A picture of the art folder, decoded once: a bitmap at its own size, or a vector's text.
     struct ArtSource {
