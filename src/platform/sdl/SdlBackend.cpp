@@ -101,9 +101,10 @@ SdlBackend::SdlBackend(const BackendOptions& options) : options_(options) {
         return;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    keepsFrame_ = surface_ != nullptr;
 #ifndef __EMSCRIPTEN__
     SDL_RendererInfo info{};
-    keepsFrame_ = surface_ || (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE));
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) keepsFrame_ = true;
 #endif
     if (const char* full = std::getenv("KORVUN_FULL_REDRAW"); full && *full && *full != '0') Renderer::partialRedraw = false;
     if (TTF_Init() != 0) {
