@@ -49,7 +49,7 @@ if(KORVUN_TESTS)
   # the cut fonts, web requests and links in memory (tests/support/NodePlatformInit.cpp).
   file(GLOB KORVUN_WEB_GAME_TEST_SOURCES CONFIGURE_DEPENDS tests/game/*.cpp)
   add_executable(game_tests ${KORVUN_WEB_GAME_TEST_SOURCES} ${KORVUN_APP_SOURCES}
-                            tests/support/NodePlatformInit.cpp)
+                            tests/support/NodePlatformInit.cpp src/platform/desktop/FolderSavedGames.cpp)
   target_link_libraries(game_tests PRIVATE korvun_game korvun_platform_sdl korvun_platform_sqlite
                                            korvun_platform_null GTest::gtest_main)
   target_include_directories(game_tests PRIVATE tests/support)

@@ -37,6 +37,8 @@ refuses "--size wants WIDTHxHEIGHT" --size 0x600
 refuses "--size wants WIDTHxHEIGHT" --size 400x600junk
 refuses "--size wants WIDTHxHEIGHT" --size -400x600
 refuses "--clock wants YYYY-MM-DDTHH:MM:SS" --headless --clock yesterday
+refuses "--setting wants NAME=VALUE" --setting savedGames
+refuses "--setting wants NAME=VALUE" --setting =folder
 refuses "--clock wants YYYY-MM-DDTHH:MM:SS" --headless --clock 2026-13-01T00:00:00
 refuses "--data-dir wants a folder" --data-dir ""
 refuses "--game-data wants a folder" --check-data --game-data ""

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/platform/DateTime.h"
+#include "engine/platform/Http.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/UrlOpener.h"
@@ -48,6 +49,8 @@ App::App(const AppOptions& options) {
     go.seeded = options.seeded;
     go.startScene = options.startScene;
     go.data = options.data;
+    go.settings = options.settings;
+    sessionOptions_ = go;
     game_ = std::make_unique<GameSession>(go);
     lastSeconds_ = backend_->Seconds();
 }
@@ -61,8 +64,19 @@ void App::StepFrames(int n) {
     for (int i = 0; i < n; ++i) {
         if (scriptedClock_) eng::Clock::Advance(eng::Time::kStep);
         game_->Step();
+        RestartIfAsked();
         if (!firstFrameDone_ && !windowLoop_) AfterFirstFrame();
     }
+}
+
+void App::RestartIfAsked() {
+    if (!game_->session().restartRequested()) return;
+    eng::Log::Info("restart: the game starts again from the store");
+    eng::Http::CancelAll();
+    game_.reset();  // its scenes, controllers and store go before the new ones come
+    GameSessionOptions go = sessionOptions_;
+    go.startScene = 0;
+    game_ = std::make_unique<GameSession>(go);
 }
 
 void App::AfterFirstFrame() {
@@ -73,8 +87,7 @@ void App::AfterFirstFrame() {
 }
 
 bool App::Frame() {
-    eng::Session& s = session();
-    backend_->PumpEvents(s);
+    backend_->PumpEvents(session());
     const double now = backend_->Seconds();
     accumulator_ += now - lastSeconds_;
     lastSeconds_ = now;
@@ -82,12 +95,13 @@ bool App::Frame() {
     accumulator_ = std::min(accumulator_, 4.0 * eng::Time::kStep);
     // The first picture shows the scene after its Start, not the raw build (no flash of the title).
     if (!firstFrameShown_) accumulator_ = std::max(accumulator_, static_cast<double>(eng::Time::kStep));
-    while (accumulator_ >= eng::Time::kStep && !s.quitRequested()) {
+    // A step may restart the game with a new session: it is asked for afresh each time.
+    while (accumulator_ >= eng::Time::kStep && !session().quitRequested()) {
         StepFrames(1);
         accumulator_ -= eng::Time::kStep;
     }
-    if (s.quitRequested()) return false;
-    if (backend_->Present(s) && !firstFrameShown_) {
+    if (session().quitRequested()) return false;
+    if (backend_->Present(session()) && !firstFrameShown_) {
         firstFrameShown_ = true;
         if (std::getenv("KORVUN_REPORT_STARTUP")) {
             timespec ts{};

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@ struct AppOptions {
     int width = 0, height = 0;         // pixels; 0 picks a default
     int startScene = 0;
     std::shared_ptr<GameData> data;  // the game data, checked before the start; empty: read by the session
+    std::map<std::string, std::string> settings;  // over those of data/settings.json (`--setting NAME=VALUE`)
 };
 
 // The game with its backend: the desktop loop, or frames stepped one by one for the driver.
@@ -48,9 +50,12 @@ public:
 
 private:
     void AfterFirstFrame();
+    // After a restored backup: the whole game again, from the first scene and the store.
+    void RestartIfAsked();
 
     std::unique_ptr<eng::sdl::SdlBackend> backend_;
     std::unique_ptr<GameSession> game_;
+    GameSessionOptions sessionOptions_;
     bool scriptedClock_ = false;
     double lastSeconds_ = 0;
     double accumulator_ = 0;

@@ -40,6 +40,8 @@
 #include "game/ui/StatText.h"
 #include "game/core/ObjectLinks.h"
 #include "game/core/Globals.h"
+#include "game/debug/CHEATS.h"
+#include "game/debug/RewardCodes.h"
 #include "game/dungeon/Area.h"
 #include "game/dungeon/AreaManager.h"
 #include "game/dungeon/Location.h"
@@ -66,6 +68,7 @@
 #include "game/economy/Treasure.h"
 #include "game/economy/QuestsManager.h"
 #include "game/economy/TreasureManager.h"
+#include "game/persistence/CloudSave.h"
 #include "game/persistence/PlayerRecord.h"
 #include "game/ui/LegalNotice.h"
 #include "game/ui/CharacterInfo.h"
@@ -576,6 +579,19 @@ json SpecialOfferJson() {
     return {{"shown", o->shown()}, {"chosen", chosen ? json(chosen) : json(nullptr)}, {"cards", cards}};
 }
 
+// The debug panel: the test mode switch, the tap burst on the hidden button, the codes fetch.
+json CheatsJson() {
+    const CHEATS* c = CHEATS::instance;
+    if (!c) return nullptr;
+    static constexpr const char* kCodes[] = {"idle", "noAddress", "waiting", "received", "failed"};
+    const RewardCodes* codes = c->rewardCodes;
+    return {{"testMode", Globals::TestMode},
+            {"tapCount", c->bursting() ? c->TapCount : 0},
+            {"burstLeft", c->bursting() ? c->t : 0.0f},
+            {"codes", codes ? json(kCodes[static_cast<int>(codes->status())]) : json(nullptr)},
+            {"codesBytes", codes ? codes->receivedBytes() : 0}};
+}
+
 }  // namespace
 
 json Driver::State() {
@@ -632,8 +648,15 @@ json Driver::State() {
         windows.push_back("purchaseConfirm");
     if (LocalQuestManager::instance && LocalQuestManager::instance->offerShown()) windows.push_back("localQuestOffer");
     if (SpecialOffer::instance && SpecialOffer::instance->shown()) windows.push_back("specialOffer");
+    if (CHEATS::instance && CHEATS::instance->shown()) windows.push_back("cheats");
+    if (CHEATS::instance && CHEATS::instance->rewardCodes && CHEATS::instance->rewardCodes->shown())
+        windows.push_back("rewardCodes");
     if (AreaManager::instance && AreaManager::instance->storyUI && AreaManager::instance->storyUI->shown())
         windows.push_back("story");
+    const CloudSave* cloud = CloudSave::instance;
+    if (cloud && cloud->shown()) windows.push_back("cloudSave");
+    if (cloud && cloud->confirmShown()) windows.push_back("cloudConfirm");
+    if (cloud && cloud->restartShown()) windows.push_back("restartGame");
     const bool hint = Tutorial::instance && Tutorial::instance->showing();
     if (hint) windows.push_back("tutorial");
 
@@ -715,6 +738,13 @@ json Driver::State() {
             {"shop", ShopJson()},
             {"localQuests", LocalQuestsJson()},
             {"specialOffer", SpecialOfferJson()},
+            {"cloud", cloud ? json{{"status", cloud->statusKey().empty() ? json(nullptr) : json(cloud->statusKey())},
+                                   {"backup", cloud->saveEnabled()},
+                                   {"restore", cloud->loadEnabled()},
+                                   {"close", cloud->closeEnabled()},
+                                   {"saving", cloud->isSaving}}
+                            : json(nullptr)},
+            {"cheats", CheatsJson()},
             {"render", render}};
 }
 

@@ -23,7 +23,8 @@ void Usage() {
         "  --headless   run without a window, reading driver commands from standard input\n"
         "  --drive      the same commands against a real window\n"
         "  --data-dir   where the player's progress is stored\n"
-        "  --game-data  where the game's own data is (default: beside the program)");
+        "  --game-data  where the game's own data is (default: beside the program)\n"
+        "  --setting NAME=VALUE  replaces one value of data/settings.json for this run");
 }
 
 // A bad value ends the start with one line naming the option, before anything is opened.
@@ -83,6 +84,11 @@ int main(int argc, char** argv) {
         } else if (a == "--scene") {
             const std::string v = next("--scene");
             if (!ParseWhole(v, 0, 1, options.startScene)) BadValue(a, v, "0 (loading) or 1 (game)");
+        } else if (a == "--setting") {
+            const std::string v = next("--setting");
+            const size_t eq = v.find('=');
+            if (eq == 0 || eq == std::string::npos) BadValue(a, v, "NAME=VALUE");
+            options.settings[v.substr(0, eq)] = v.substr(eq + 1);
         } else if (a == "--check-data") {
             check = true;
         } else if (a == "--help" || a == "-h") {

@@ -11,6 +11,7 @@
 #include "engine/platform/Adverts.h"
 #include "engine/platform/FileAssets.h"
 #include "engine/platform/Platform.h"
+#include "platform/desktop/FolderSavedGames.h"
 #include "platform/null/NullPlatform.h"
 #include "platform/sqlite/SqliteStore.h"
 
@@ -54,6 +55,10 @@ void Install() {
     p.links = &links;
     p.adverts = &adverts;
     p.assets = &assets;
+    // The desktop's folder of saved games works on node's file system as well.
+    p.openSavedGames = [](const eng::SavedGamesConfig& c) -> std::unique_ptr<eng::SavedGames> {
+        return std::make_unique<eng::desktop::FolderSavedGames>(c.folder.empty() ? c.defaultFolder : c.folder);
+    };
     eng::Platform::Install(std::move(p));
 }
 

@@ -44,8 +44,9 @@ bool StartsWithNoCase(const std::string& s, const char* prefix) {
     return true;
 }
 
-// The host of an http(s) address, without user, password, port, path or query.
-std::string HostOf(const std::string& url) {
+}  // namespace
+
+std::string Http::HostOf(const std::string& url) {
     size_t start = url.find("://");
     if (start == std::string::npos) return {};
     start += 3;
@@ -58,6 +59,31 @@ std::string HostOf(const std::string& url) {
         return close == std::string::npos ? std::string() : authority.substr(0, close + 1);
     }
     return authority.substr(0, authority.find(':'));
+}
+
+bool Http::IsLoopbackHost(const std::string& host) {
+    std::string h = host;
+    std::transform(h.begin(), h.end(), h.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return h == "127.0.0.1" || h == "localhost" || h == "[::1]";
+}
+
+namespace {
+
+// Why what a request sends is refused, or empty.
+std::string SendRefusal(const std::string& url, const std::string& host, const HttpSend& send) {
+    static const char* const kMethods[] = {"GET", "PUT", "MOVE", "DELETE"};
+    if (std::none_of(std::begin(kMethods), std::end(kMethods), [&](const char* m) { return send.method == m; }))
+        return "method " + send.method + " is not offered";
+    auto clean = [](const std::string& s) {
+        return std::none_of(s.begin(), s.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
+    };
+    for (const auto& [name, value] : send.headers)
+        if (name.empty() || !clean(name) || !clean(value) || name.find(':') != std::string::npos)
+            return "a header with line breaks or without a name";
+    if (!clean(send.user) || !clean(send.password)) return "a user or password with line breaks";
+    if (!send.user.empty() && !StartsWithNoCase(url, "https://") && !Http::IsLoopbackHost(host))
+        return "a password goes over https only (or to this machine)";
+    return {};
 }
 
 // Why an address is refused before any transfer, or empty when it may be fetched.
@@ -110,18 +136,23 @@ void HttpHandle::Cancel() {
 }
 
 HttpHandle Http::Get(const std::string& url, size_t maxBytes, Completion completion) {
+    return Request(url, HttpSend{}, maxBytes, std::move(completion));
+}
+
+HttpHandle Http::Request(const std::string& url, const HttpSend& send, size_t maxBytes, Completion completion) {
     Requests& s = State();
     Pending p;
     p.id = s.nextId++;
     p.request = std::make_shared<HttpRequest>();
     p.request->url = url;
     p.completion = std::move(completion);
-    p.host = HostOf(url);
+    p.host = Http::HostOf(url);
 
     std::string refusal = RefusalOf(url, p.host);
+    if (refusal.empty()) refusal = SendRefusal(url, p.host, send);
     HttpTransport* transport = Platform::Current().http;
     if (refusal.empty() && !transport) refusal = "web requests are off";
-    if (refusal.empty() && !transport->Start(p.id, url, maxBytes, refusal) && refusal.empty())
+    if (refusal.empty() && !transport->StartRequest(p.id, url, send, maxBytes, refusal) && refusal.empty())
         refusal = "the transport refused it";
     if (!refusal.empty()) {
         p.request->error = refusal;

@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace eng {
 
@@ -16,6 +18,16 @@ struct HttpRequest {
     std::string body;    // at most the request's byte cap
     std::string error;   // why it failed, for the log
     bool done() const { return result != Result::InProgress; }
+};
+
+// What a request sends besides its address: a GET sends nothing. The password goes to the
+// server by basic authentication only and never into the log, an address or an error.
+struct HttpSend {
+    std::string method = "GET";  // GET, PUT, MOVE or DELETE
+    std::string body;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string user;
+    std::string password;
 };
 
 // Owns one request. Destroying the handle (or Cancel) ends the transfer and drops its
@@ -54,6 +66,15 @@ public:
     // refused (ConnectionError), as long as the handle lives. maxBytes caps the body: a longer
     // answer fails.
     [[nodiscard]] static HttpHandle Get(const std::string& url, size_t maxBytes, Completion completion);
+    // The same with a method, a body, headers or a user: refused (as a ConnectionError) for
+    // another method, a header with line breaks, or a user over plain http to a host that is
+    // not this machine.
+    [[nodiscard]] static HttpHandle Request(const std::string& url, const HttpSend& send, size_t maxBytes,
+                                            Completion completion);
+    // 127.0.0.1, ::1 or localhost: the only hosts a password may go to over plain http.
+    static bool IsLoopbackHost(const std::string& host);
+    // The host of an http(s) address, without user, password, port, path or query.
+    static std::string HostOf(const std::string& url);
     // Advances the transfers and runs the completions of the finished ones.
     static void Poll();
     // Drops every transfer without calling its completion (scene teardown, tests); a request still

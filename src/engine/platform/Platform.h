@@ -12,6 +12,7 @@ class AssetSource;
 class HttpTransport;
 class LinkOpener;
 class SavedGames;
+struct SavedGamesConfig;
 class StoreBackend;
 
 // Everything the engine needs from the machine besides drawing, sound and events (which the
@@ -24,7 +25,8 @@ struct Platform {
     HttpTransport* http = nullptr;
     LinkOpener* links = nullptr;
     AssetSource* assets = nullptr;
-    SavedGames* savedGames = nullptr;
+    // Opens the saved-games service the settings name; none (or a null result): no cloud backup.
+    std::function<std::unique_ptr<SavedGames>(const SavedGamesConfig& config)> openSavedGames;
     AdvertService* adverts = nullptr;  // rewarded videos; none: no advert is ever ready
 
     static Platform& Current();

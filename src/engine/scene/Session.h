@@ -53,6 +53,10 @@ public:
 
     bool quitRequested() const { return quitRequested_; }
     void Quit() { quitRequested_ = true; }
+    // Asks whoever owns the session to build the world again from the first scene and the store
+    // (after a restored backup); the owner does it between frames.
+    bool restartRequested() const { return restartRequested_; }
+    void RequestRestart() { restartRequested_ = true; }
 
     // Anything visible changed since this number was last seen.
     uint64_t visualRevision() const { return visualRevision_; }
@@ -130,6 +134,7 @@ private:
     uint64_t visualRevision_ = 1;
     int buildDepth_ = 0;
     bool quitRequested_ = false;
+    bool restartRequested_ = false;
     bool tearingDown_ = false;
 };
 

@@ -18,6 +18,8 @@ public:
     static std::string Link(const std::string& name);
     static std::string MakerPage(const std::string& path);
     static std::string Value(const std::string& name);
+    // Replaces one value after Load (a launch's own settings, such as a test's folder).
+    static void Set(const std::string& name, const std::string& value) { values()[name] = value; }
 
 private:
     static std::map<std::string, std::string>& values();

@@ -17,6 +17,8 @@ public:
     int32_t HPperLevel = 3;
     int32_t STRraiseEachXthLevel = 3;
     eng::CharacterBody* dummy = nullptr;  // the figure; none leaves only the level values
+    // The items this hero can wear, by kind, in catalogue order (set where the scene is built).
+    std::vector<Equipment*> Helmets, Shields, Armors, Weapons;
 
     void Init() {}
     // Dresses the figure of hero position _index (from 0) in his armour, helmet, shield slot and weapon.

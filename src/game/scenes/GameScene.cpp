@@ -102,10 +102,12 @@ void GameSession::BuildGameScene(eng::Scene& scene, const AreaCatalogue& areas, 
     BuildLoot(parts);
     BuildHitEffects(parts);
     BuildFightScreens(parts);
+    BuildCheats(parts);
     BuildOffers(parts);
     BuildEncounters(parts);
     BuildSound(parts);
     BuildStory(parts);
+    BuildCloud(parts);
     BuildTutorial(parts);
     // Faders over everything; the game fader is also the dungeon's.
     Fader* gameFader = MakeFader(scene, "GameFader", 50);

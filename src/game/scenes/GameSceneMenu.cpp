@@ -7,6 +7,7 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/Scene.h"
 #include "game/audio/SoundManager.h"
+#include "game/debug/CHEATS.h"
 #include "game/dungeon/AreaCatalogue.h"
 #include "game/economy/DailyReward.h"
 #include "game/economy/InventoryManager.h"
@@ -16,6 +17,7 @@
 #include "game/economy/QuestsManager.h"
 #include "game/economy/ShopManager.h"
 #include "game/online/ServerMessage.h"
+#include "game/persistence/CloudSave.h"
 #include "game/scenes/GameSceneParts.h"
 #include "game/scenes/Ui.h"
 #include "game/scenes/WindowBuilder.h"
@@ -150,9 +152,10 @@ void BuildMenuTopRow(GameObject* root, MainMenu* menu, Options* options) {
     closeButton->answersBack = true;
     menu->OptionsCloseButton = Slider(closeButton->gameObject(), 100, 0);
 
-    // The debug button waits for the file server's word.
-    eng::Button* cheats = IconButton(root, "menu.cheats", 322, 88, 44, 44, "art:lady-beetle", "", "dark",
-                                     [] { eng::Log::Info("cheats: the debug panel is not part of this build"); });
+    // The debug button waits for the file server's word; the panel behind it for ten quick taps.
+    // It sits in the top row between the purse and the options, clear of the title.
+    eng::Button* cheats = IconButton(root, "menu.cheats", 264, kTopRowY, 44, 44, "art:lady-beetle", "", "dark",
+                                     [] { if (CHEATS::instance) CHEATS::instance->CheatsButtonTapped(); });
     menu->CheatsButton = cheats->gameObject();
     menu->CheatsButton->SetActive(false);
 }
@@ -263,8 +266,14 @@ void BuildOptionsPanel(GameObject* root, MainMenu* menu, Options* options) {
                .fontSize = 16,
                .color = palette::title,
                .bold = true});
+    ui::MakeButton(panel, "options.cloud",
+                   {.centre = {180, 404}, .size = {220, 40}, .text = Text("UI_cloudsave_open"), .style = "blue",
+                    .fontSize = 16},
+                   [] {
+                       if (CloudSave::instance) CloudSave::instance->Show();
+                   });
     ui::Label(panel, "Note",
-              {.centre = {180, 410},
+              {.centre = {180, 444},
                .size = {280, 36},
                .text = Text("UI_options_note"),
                .fontSize = 14,

@@ -88,7 +88,12 @@ void BuildOffers(GameSceneParts& parts);
 void BuildEncounters(GameSceneParts& parts);
 // Story playback window.
 void BuildStory(GameSceneParts& parts);
+// The cloud backup window, its confirmation and the restart window (GameSceneCloud.cpp).
+void BuildCloud(GameSceneParts& parts);
 // Tutorial hints, over everything but the faders.
 void BuildTutorial(GameSceneParts& parts);
+// The debug panel behind the main menu's hidden button, and its codes window (after BuildHud,
+// which makes the heroes' equipment views).
+void BuildCheats(GameSceneParts& parts);
 
 }  // namespace korvun

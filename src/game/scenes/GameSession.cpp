@@ -7,15 +7,48 @@
 #include "engine/platform/Localisation.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/SavedGames.h"
 #include "engine/time/Random.h"
 #include "game/anim/EffectPictures.h"
 #include "game/core/Globals.h"
 #include "game/core/Settings.h"
 #include "game/economy/QuestsManager.h"
+#include "game/persistence/CloudSave.h"
 #include "game/persistence/LoadSave.h"
 #include "game/scenes/Art.h"
 
 namespace korvun {
+
+namespace {
+
+// The saved-games service the settings name: "savedGames" is "folder" (the default) or "webdav".
+std::unique_ptr<eng::SavedGames> OpenService(const std::string& storeDir) {
+    const auto& open = eng::Platform::Current().openSavedGames;
+    if (!open) return nullptr;
+    eng::SavedGamesConfig c;
+    c.backend = Settings::Value("savedGames");
+    if (!c.backend.empty() && c.backend != "folder" && c.backend != "webdav") {
+        eng::Log::Warn("settings: savedGames is \"%s\", not \"folder\" or \"webdav\"; the folder is used",
+                       c.backend.c_str());
+        c.backend = "folder";
+    }
+    c.folder = Settings::Value("savedGames.folder");
+    c.defaultFolder = storeDir + "/saved-games";
+    c.url = Settings::Value("savedGames.webdav.url");
+    c.user = Settings::Value("savedGames.webdav.user");
+    c.passwordFile = Settings::Value("savedGames.webdav.passwordFile");
+    std::unique_ptr<eng::SavedGames> service = open(c);
+    if (service) eng::Log::Info("saved games: %s", service->where().c_str());
+    return service;
+}
+
+}  // namespace
+
+void GameSession::OpenSavedGames(const std::string& storeDir) {
+    savedGames_ = OpenService(storeDir);
+    CloudSave::service = savedGames_.get();
+}
 
 GameSession::GameSession(const GameSessionOptions& options) {
     Globals::Reset();
@@ -35,6 +68,8 @@ GameSession::GameSession(const GameSessionOptions& options) {
     eng::Localisation::Load(options.dataDir + "/i18n");
     eng::Localisation::SetLanguage("English");
     Settings::Load(options.dataDir + "/settings.json");
+    for (const auto& [name, value] : options.settings) Settings::Set(name, value);
+    OpenSavedGames(options.storeDir);
     eng::CurveLibrary::Clear();
     eng::CurveLibrary::Load(options.dataDir + "/curves.json");
     eng::Pictures::Clear();
@@ -55,6 +90,8 @@ GameSession::GameSession(const GameSessionOptions& options) {
 
 GameSession::~GameSession() {
     session_.reset();
+    CloudSave::service = nullptr;
+    savedGames_.reset();
     eng::ArtCatalogue::Clear();
     // A clean exit keeps what was written but not yet flushed (such as the intro being seen);
     // only a killed process loses it.

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 
@@ -7,6 +8,7 @@
 
 namespace eng {
 class KeyValueStore;
+class SavedGames;
 }
 
 namespace korvun {
@@ -20,6 +22,9 @@ struct GameSessionOptions {
     // The data of dataDir, read and checked already (the start path refuses data with errors);
     // empty: read here, and problems are only logged.
     std::shared_ptr<GameData> data;
+    // Values that replace those of the settings file for this run (tests point the saved games
+    // at a folder of their own this way).
+    std::map<std::string, std::string> settings;
 };
 
 // One run of the game: the store, the catalogues, and the two scenes with their controllers,
@@ -43,7 +48,10 @@ public:
     static void BuildGameScene(eng::Scene& scene, const AreaCatalogue& areas, const ArtefactCatalogue* artefacts = nullptr);
 
 private:
+    void OpenSavedGames(const std::string& storeDir);
+
     std::unique_ptr<eng::KeyValueStore> store_;
+    std::unique_ptr<eng::SavedGames> savedGames_;  // the cloud backup's service, if the platform has one
     std::unique_ptr<eng::Session> session_;
     std::shared_ptr<GameData> data_;  // the catalogues the scenes point into
     uint64_t seed_ = 0;

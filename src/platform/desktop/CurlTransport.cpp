@@ -26,6 +26,8 @@ struct CurlTransport::Transfer {
     std::string body;
     size_t maxBytes = 0;
     bool overCap = false;
+    HttpSend send;                // kept while libcurl reads the body and the strings
+    curl_slist* headers = nullptr;
     CURL* easy = nullptr;
     char errorText[CURL_ERROR_SIZE] = {};
 };
@@ -66,6 +68,38 @@ CURL* MakeEasy(CurlTransport::Transfer& t) {
     // Compressed answers are welcome; the cap counts the unpacked bytes.
     set(curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, ""));
     set(curl_easy_setopt(easy, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_IGNORED)));
+    const HttpSend& send = t.send;
+    if (send.method != "GET") set(curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, send.method.c_str()));
+    if (!send.body.empty() || send.method == "PUT") {
+        set(curl_easy_setopt(easy, CURLOPT_POSTFIELDS, send.body.data()));
+        set(curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(send.body.size())));
+        // Follows a redirect with the same method and body (a PUT stays a PUT).
+        set(curl_easy_setopt(easy, CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_ALL)));
+    }
+    for (const auto& [name, value] : send.headers) {
+        const std::string line = name + ": " + value;
+        curl_slist* more = curl_slist_append(t.headers, line.c_str());
+        if (more == nullptr) ok = false;
+        else t.headers = more;
+    }
+    if (!send.body.empty() || send.method == "PUT") {
+        // libcurl would name the body a form otherwise.
+        bool typed = false;
+        for (const auto& h : send.headers) typed = typed || h.first == "Content-Type";
+        if (!typed) {
+            curl_slist* more = curl_slist_append(t.headers, "Content-Type: application/octet-stream");
+            if (more == nullptr) ok = false;
+            else t.headers = more;
+        }
+    }
+    if (t.headers != nullptr) set(curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.headers));
+    if (!send.user.empty()) {
+        // Sent to the first host only: a redirect elsewhere goes without it.
+        set(curl_easy_setopt(easy, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC)));
+        set(curl_easy_setopt(easy, CURLOPT_USERNAME, send.user.c_str()));
+        set(curl_easy_setopt(easy, CURLOPT_PASSWORD, send.password.c_str()));
+        set(curl_easy_setopt(easy, CURLOPT_UNRESTRICTED_AUTH, 0L));
+    }
     if (!ok) {
         curl_easy_cleanup(easy);
         return nullptr;
@@ -129,13 +163,25 @@ bool CurlTransport::EnsureCurl() {
 }
 
 void CurlTransport::Drop(Transfer& t) {
-    if (t.easy == nullptr) return;
-    curl_multi_remove_handle(Multi(multi_), t.easy);
-    curl_easy_cleanup(t.easy);
-    t.easy = nullptr;
+    if (t.easy != nullptr) {
+        curl_multi_remove_handle(Multi(multi_), t.easy);
+        curl_easy_cleanup(t.easy);
+        t.easy = nullptr;
+    }
+    if (t.headers != nullptr) {
+        curl_slist_free_all(t.headers);
+        t.headers = nullptr;
+    }
+    // The password does not outlive its transfer in this memory.
+    std::fill(t.send.password.begin(), t.send.password.end(), '\0');
 }
 
 bool CurlTransport::Start(uint64_t id, const std::string& url, size_t maxBytes, std::string& why) {
+    return StartRequest(id, url, HttpSend{}, maxBytes, why);
+}
+
+bool CurlTransport::StartRequest(uint64_t id, const std::string& url, const HttpSend& send, size_t maxBytes,
+                                 std::string& why) {
     if (!EnsureCurl()) {
         why = "web requests are off";
         return false;
@@ -144,13 +190,17 @@ bool CurlTransport::Start(uint64_t id, const std::string& url, size_t maxBytes, 
     t->id = id;
     t->url = url;
     t->maxBytes = maxBytes;
+    t->send = send;
     t->easy = MakeEasy(*t);
     if (t->easy == nullptr) {
+        Drop(*t);
         why = "libcurl refused the request settings";
         return false;
     }
     if (curl_multi_add_handle(Multi(multi_), t->easy) != CURLM_OK) {
         curl_easy_cleanup(t->easy);
+        t->easy = nullptr;
+        Drop(*t);
         why = "libcurl refused the transfer";
         return false;
     }

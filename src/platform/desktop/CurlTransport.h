@@ -16,6 +16,8 @@ public:
     CurlTransport& operator=(const CurlTransport&) = delete;
 
     bool Start(uint64_t id, const std::string& url, size_t maxBytes, std::string& why) override;
+    bool StartRequest(uint64_t id, const std::string& url, const HttpSend& send, size_t maxBytes,
+                      std::string& why) override;
     void Poll(std::vector<Outcome>& finished) override;
     void Cancel(uint64_t id) override;
 

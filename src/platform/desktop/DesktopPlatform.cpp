@@ -7,10 +7,17 @@
 #include "engine/platform/Platform.h"
 #include "platform/desktop/CurlTransport.h"
 #include "platform/desktop/DesktopAssets.h"
+#include "platform/desktop/FolderSavedGames.h"
+#include "platform/desktop/WebDavSavedGames.h"
 #include "platform/sqlite/SqliteStore.h"
 #include "platform/desktop/XdgLinkOpener.h"
 
 namespace eng::desktop {
+
+std::unique_ptr<SavedGames> OpenSavedGames(const SavedGamesConfig& c) {
+    if (c.backend == "webdav") return WebDavSavedGames::Open(c);
+    return std::make_unique<FolderSavedGames>(c.folder.empty() ? c.defaultFolder : c.folder);
+}
 
 void Install() {
     static CurlTransport http;
@@ -25,7 +32,7 @@ void Install() {
     p.links = &links;
     p.adverts = &adverts;
     p.assets = &assets;
-    // No saved-games service on the desktop yet.
+    p.openSavedGames = [](const SavedGamesConfig& c) { return OpenSavedGames(c); };
     Platform::Install(std::move(p));
 }
 

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/platform/Platform.h"
+#include "engine/platform/SavedGames.h"
 
 namespace eng::null {
 
@@ -100,24 +101,39 @@ std::optional<std::vector<std::string>> MemoryAssets::ListFiles(const std::strin
     return std::vector<std::string>(names.begin(), names.end());
 }
 
-std::vector<SavedGames::Entry> MemorySavedGames::List() {
-    std::vector<Entry> entries;
-    for (const auto& [name, blob] : blobs_) entries.push_back({name, blob.writtenTicks, blob.data.size()});
-    return entries;
+std::map<std::string, std::string>& MemorySavedGames::Disk() {
+    static std::map<std::string, std::string> disk;
+    return disk;
 }
 
-std::optional<std::string> MemorySavedGames::Read(const std::string& name) {
-    const auto it = blobs_.find(name);
-    if (it == blobs_.end()) return std::nullopt;
-    return it->second.data;
+void MemorySavedGames::SignIn(std::function<void(bool)> done) {
+    pending_.push_back([this, done = std::move(done)] {
+        signedIn_ = !refuseSignIn;
+        if (done) done(signedIn_);
+    });
 }
 
-bool MemorySavedGames::Write(const std::string& name, const std::string& data, int64_t writtenTicks) {
-    blobs_[name] = {data, writtenTicks};
-    return true;
+void MemorySavedGames::Read(const std::string& name, Done done) {
+    pending_.push_back([name, done = std::move(done)] {
+        const auto it = Disk().find(name);
+        if (failAll || it == Disk().end()) done(Status::Failed, std::string());
+        else done(Status::Success, it->second);
+    });
 }
 
-bool MemorySavedGames::Remove(const std::string& name) { return blobs_.erase(name) != 0; }
+void MemorySavedGames::Write(const std::string& name, const std::string& data, Done done) {
+    pending_.push_back([name, data, done = std::move(done)] {
+        if (!failAll) Disk()[name] = data;
+        done(failAll ? Status::Failed : Status::Success, std::string());
+    });
+}
+
+void MemorySavedGames::Poll() {
+    // A completion may start the next operation: that one waits for the next poll.
+    std::vector<std::function<void()>> due = std::move(pending_);
+    pending_.clear();
+    for (auto& f : due) f();
+}
 
 Services& Installed() {
     static Services services;
@@ -135,7 +151,9 @@ void Install() {
     p.links = &s.links;
     p.adverts = &s.adverts;
     p.assets = &s.assets;
-    p.savedGames = &s.savedGames;
+    p.openSavedGames = [](const SavedGamesConfig&) -> std::unique_ptr<SavedGames> {
+        return std::make_unique<MemorySavedGames>();
+    };
     Platform::Install(std::move(p));
 }
 

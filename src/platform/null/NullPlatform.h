@@ -82,20 +82,31 @@ public:
     std::map<std::string, std::string> files;  // by path; wins over the file system
 };
 
+// Saved games of this process only, one set for every session (like MemoryStore's disk), so a
+// test can back up in one game and restore in the next. Each operation ends on the next poll.
 class MemorySavedGames final : public SavedGames {
 public:
-    bool available() const override { return true; }
-    std::vector<Entry> List() override;
-    std::optional<std::string> Read(const std::string& name) override;
-    bool Write(const std::string& name, const std::string& data, int64_t writtenTicks) override;
-    bool Remove(const std::string& name) override;
+    std::string where() const override { return "memory"; }
+    bool signedIn() const override { return signedIn_; }
+    void SignIn(std::function<void(bool)> done) override;
+    void Read(const std::string& name, Done done) override;
+    void Write(const std::string& name, const std::string& data, Done done) override;
+    void Poll() override;
+    void CancelAll() override { pending_.clear(); }
+    bool busy() const override { return !pending_.empty(); }
+
+    static std::map<std::string, std::string>& Disk();
+    // A test's switches: sign-in refused, every read or write failing.
+    static inline bool refuseSignIn = false;
+    static inline bool failAll = false;
+    static void Reset() {
+        Disk().clear();
+        refuseSignIn = failAll = false;
+    }
 
 private:
-    struct Blob {
-        std::string data;
-        int64_t writtenTicks = 0;
-    };
-    std::map<std::string, Blob> blobs_;
+    std::vector<std::function<void()>> pending_;
+    bool signedIn_ = false;
 };
 
 // The services of the null platform, for the life of the process.
@@ -103,7 +114,6 @@ struct Services {
     FakeTransport http;
     RecordingLinks links;
     MemoryAssets assets;
-    MemorySavedGames savedGames;
     HouseAdverts adverts;
 };
 Services& Installed();
