@@ -24,6 +24,7 @@
 #include "game/combat/EncountersManager.h"
 #include "game/combat/GameOverMenu.h"
 #include "game/online/AdsManager.h"
+#include "game/online/ServerMessage.h"
 #include "game/combat/HitEffects.h"
 #include "game/combat/HitInfo.h"
 #include "game/combat/InGameMenu.h"
@@ -538,6 +539,26 @@ json AdvertJson() {
             {"lastOutcome", last ? json(AdsManager::OutcomeName(*last)) : json(nullptr)}};
 }
 
+// The server message on screen: its index, the texts and pictures it shows, its two links.
+json ServerMessageJson() {
+    const ServerMessage* board = ServerMessage::instance;
+    if (!board || !board->shown() || !board->message()) return nullptr;
+    auto text = [](const eng::Text* t) { return t && t->gameObject()->activeSelf() ? json(t->text()) : json(nullptr); };
+    auto picture = [](const eng::Image* i) { return i && i->gameObject()->activeSelf() && !i->sprite().empty(); };
+    auto link = [](const eng::Button* b, const eng::Text* caption, const eng::Image* image, const std::string& url) {
+        if (!b || !b->gameObject()->activeSelf()) return json(nullptr);
+        return json{{"url", url},
+                    {"caption", caption && caption->gameObject()->activeSelf() ? json(caption->text()) : json(nullptr)},
+                    {"picture", image && image->gameObject()->activeSelf() && !image->sprite().empty()}};
+    };
+    return {{"index", board->message()->Index},
+            {"texts", {text(board->MessageText1), text(board->MessageText2), text(board->MessageText3)}},
+            {"pictures", {picture(board->MessageImage1), picture(board->MessageImage2), picture(board->MessageImage3)}},
+            {"links",
+             {link(board->MessageButton1, board->MessageButtonText1, board->MessageButtonImage1, board->URLonButton1),
+              link(board->MessageButton2, board->MessageButtonText2, board->MessageButtonImage2, board->URLonButton2)}}};
+}
+
 json LocalQuestsJson() {
     json list = json::array();
     const LocalQuestManager* m = LocalQuestManager::instance;
@@ -610,6 +631,7 @@ json Driver::State() {
     if (DungeonShown()) windows.push_back("dungeon");
     auto* legal = GameManager::instance ? GameManager::instance->LegalNoticeWindow : nullptr;
     if (legal && legal->shown()) windows.push_back("legalNotice");
+    if (ServerMessage::instance && ServerMessage::instance->shown()) windows.push_back("serverMessage");
     if (const PauseMenu* pause = PauseMenu::instance) {
         if (pause->menuWindow && pause->menuWindow->isOpen()) windows.push_back("pause");
         if (pause->leaveDungeonWindow && pause->leaveDungeonWindow->isOpen()) windows.push_back("leaveDungeon");
@@ -735,6 +757,7 @@ json Driver::State() {
             {"characterInfo", CharacterInfoJson()},
             {"dailyReward", DailyRewardJson()},
             {"advert", AdvertJson()},
+            {"serverMessage", ServerMessageJson()},
             {"shop", ShopJson()},
             {"localQuests", LocalQuestsJson()},
             {"specialOffer", SpecialOfferJson()},

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "LoopbackServer.h"
+#include "TestSupport.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/Log.h"
 #include "platform/desktop/FolderSavedGames.h"
@@ -28,22 +29,7 @@ using eng::SavedGames;
 using eng::desktop::FolderSavedGames;
 using eng::desktop::WebDavSavedGames;
 using Status = SavedGames::Status;
-// A fresh folder for one test, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "korvun-saves-XXXXXX").string();
-        path_ = mkdtemp(tmpl.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+using testing_support::TempDir;
 
 std::optional<std::string> FileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -32,19 +32,9 @@ struct ShopGame {
         EXPECT_TRUE(game->HasWindow("mainMenu"));
     }
     json State() { return game->Do("state"); }
-    json Tap(const std::string& id, double settle = 1) {
-        game->Do("tap " + id);
-        game->Do("advance " + std::to_string(settle));
-        return State();
-    }
+    json Tap(const std::string& id, double settle = 1) { return game->TapAndSettle(id, settle); }
     std::string Offer(const std::string& id, std::string* reason = nullptr) { return game->Offer(id, reason); }
-    json TapGreyed(const std::string& id) {
-        const json list = game->Do("buttons");
-        for (const json& b : list["disabled"])
-            if (b["id"] == id) game->Do("tap-at " + std::to_string(b["x"].get<int>()) + " " + std::to_string(b["y"].get<int>()));
-        game->Do("advance 1");
-        return State();
-    }
+    json TapGreyed(const std::string& id, double settle = 1) { return game->TapGreyed(id, settle); }
     static int Gems(const json& s) { return s["playerStats"]["gems"][0].get<int>(); }
 };
 

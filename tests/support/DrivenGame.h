@@ -68,6 +68,20 @@ struct DrivenGame {
         return false;
     }
     bool HasWindow(const std::string& name) { return Has(Do("state"), name); }
+    // A tap on a target, then `settle` seconds of play; the state after.
+    nlohmann::json TapAndSettle(const std::string& id, double settle = 1) {
+        Do("tap " + id);
+        Do("advance " + std::to_string(settle));
+        return Do("state");
+    }
+    // A tap on a greyed button, where a player's finger would land, then `settle` seconds of play.
+    nlohmann::json TapGreyed(const std::string& id, double settle = 1) {
+        const nlohmann::json list = Do("buttons");
+        for (const auto& b : list["disabled"])
+            if (b["id"] == id) Do("tap-at " + std::to_string(b["x"].get<int>()) + " " + std::to_string(b["y"].get<int>()));
+        Do("advance " + std::to_string(settle));
+        return Do("state");
+    }
     // Where a button is now: "offered", "greyed" (with its reason) or "absent".
     std::string Offer(const std::string& id, std::string* reason = nullptr) {
         const nlohmann::json list = Do("buttons");

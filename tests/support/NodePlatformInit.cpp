@@ -13,6 +13,7 @@
 #include "engine/platform/Platform.h"
 #include "platform/desktop/FolderSavedGames.h"
 #include "platform/null/NullPlatform.h"
+#include "platform/sdl/SdlPictureDecoder.h"
 #include "platform/sqlite/SqliteStore.h"
 
 namespace {
@@ -46,6 +47,7 @@ void Install() {
     static eng::null::RecordingLinks links;
     static NodeAssets assets;
     static eng::HouseAdverts adverts;
+    static eng::sdl::SdlPictureDecoder pictures;
     eng::Platform p;
     // emscripten's file system maps no shared memory for WAL's index: a rollback journal.
     p.openStore = [](const std::string& directory) -> std::unique_ptr<eng::StoreBackend> {
@@ -55,6 +57,7 @@ void Install() {
     p.links = &links;
     p.adverts = &adverts;
     p.assets = &assets;
+    p.pictures = &pictures;
     // The desktop's folder of saved games works on node's file system as well.
     p.openSavedGames = [](const eng::SavedGamesConfig& c) -> std::unique_ptr<eng::SavedGames> {
         return std::make_unique<eng::desktop::FolderSavedGames>(c.folder.empty() ? c.defaultFolder : c.folder);

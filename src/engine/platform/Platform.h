@@ -11,6 +11,7 @@ class AdvertService;
 class AssetSource;
 class HttpTransport;
 class LinkOpener;
+class PictureDecoder;
 class SavedGames;
 struct SavedGamesConfig;
 class StoreBackend;
@@ -28,6 +29,7 @@ struct Platform {
     // Opens the saved-games service the settings name; none (or a null result): no cloud backup.
     std::function<std::unique_ptr<SavedGames>(const SavedGamesConfig& config)> openSavedGames;
     AdvertService* adverts = nullptr;  // rewarded videos; none: no advert is ever ready
+    PictureDecoder* pictures = nullptr;  // downloaded PNGs; none: such pictures never show
 
     static Platform& Current();
     // Replaces the services; the platform keeps owning the objects.

@@ -33,7 +33,6 @@ constexpr double kRefreshSeconds = Globals::hoursForShopRefresh * 3600.0;
 // The stock draws on the rules' stream, but only when the shop is in front of the player: a
 // launch that merely finds a new period due draws nothing, so the clock does not move what the
 // same seed and taps deal in the dungeon.
-using ShopRandom = eng::Random;
 
 Treasure* GoldOfSelected() {
     const ObjectLinks* links = ObjectLinks::instance;
@@ -159,10 +158,10 @@ void ShopManager::DrawSale() {
         threshold = 0.25f;
     }
     if (highest > slots) highest = slots;
-    const float v = ShopRandom::value();
+    const float v = eng::Random::value();
     if (highest > 0 && v > threshold) {
-        ps.shopSlotInSale = ShopRandom::Range(1, highest + 1);
-        ps.shopSaleAmount = 10 * ShopRandom::Range(1, 5);
+        ps.shopSlotInSale = eng::Random::Range(1, highest + 1);
+        ps.shopSaleAmount = 10 * eng::Random::Range(1, 5);
     } else {
         ps.shopSlotInSale = 0;
         ps.shopSaleAmount = 0;
@@ -183,7 +182,7 @@ void ShopManager::DrawStock() {
         ShopSlot* slot = shopSlotsMaterials[i];
         const int first = static_cast<int>(i) + 9;
         ps.shopMaterialsTypes[i] = slot && slot->PurchasedTreasure ? slot->PurchasedTreasure->index : 0;
-        ps.shopMaterialsQuantities[i] = ShopRandom::Range(first, first + 11);
+        ps.shopMaterialsQuantities[i] = eng::Random::Range(first, first + 11);
     }
     DrawSale();
     // The slots are redrawn once the sale is known, so the sale's price shows at once.

@@ -98,6 +98,7 @@ void GameSession::BuildGameScene(eng::Scene& scene, const AreaCatalogue& areas, 
     BuildLegalNotice(parts);
     BuildExploration(parts);
     BuildMenu(parts);
+    BuildServerMessage(parts);
     BuildHud(parts);
     BuildLoot(parts);
     BuildHitEffects(parts);

@@ -3,7 +3,7 @@
 // The game scene is built in parts, one per part of the screen, each in a file of its own; each
 // part adds its objects and wires its controllers. GameScene.cpp creates the controllers and
 // calls the parts in this order: BuildDungeonView, BuildMonsters, BuildLegalNotice,
-// BuildExploration, BuildMenu, BuildHud, BuildLoot, BuildHitEffects, BuildFightScreens, BuildSound, BuildStory,
+// BuildExploration, BuildMenu, BuildServerMessage, BuildHud, BuildLoot, BuildHitEffects, BuildFightScreens, BuildSound, BuildStory,
 // BuildTutorial. The order is the order of the objects, so it decides what draws on top.
 
 namespace eng {
@@ -86,6 +86,8 @@ void BuildAdvert(GameSceneParts& parts);
 void BuildOffers(GameSceneParts& parts);
 // The windows of the wizard, the well, the teleport, the riddle and the imp; the teleport marker.
 void BuildEncounters(GameSceneParts& parts);
+// The server message window and its feed's address (after BuildMenu, which makes its controller).
+void BuildServerMessage(GameSceneParts& parts);
 // Story playback window.
 void BuildStory(GameSceneParts& parts);
 // The cloud backup window, its confirmation and the restart window (GameSceneCloud.cpp).

@@ -7,6 +7,7 @@
 #include "engine/platform/Platform.h"
 #include "platform/desktop/CurlTransport.h"
 #include "platform/desktop/DesktopAssets.h"
+#include "platform/sdl/SdlPictureDecoder.h"
 #include "platform/desktop/FolderSavedGames.h"
 #include "platform/desktop/WebDavSavedGames.h"
 #include "platform/sqlite/SqliteStore.h"
@@ -24,6 +25,7 @@ void Install() {
     static XdgLinkOpener links;
     static HouseAdverts adverts;  // the game's own, offline
     static DesktopAssets assets;
+    static sdl::SdlPictureDecoder pictures;
     Platform p;
     p.openStore = [](const std::string& directory) -> std::unique_ptr<StoreBackend> {
         return sqlite::SqliteStore::Open(directory);
@@ -32,6 +34,7 @@ void Install() {
     p.links = &links;
     p.adverts = &adverts;
     p.assets = &assets;
+    p.pictures = &pictures;
     p.openSavedGames = [](const SavedGamesConfig& c) { return OpenSavedGames(c); };
     Platform::Install(std::move(p));
 }

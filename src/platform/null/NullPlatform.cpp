@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/platform/HttpChecks.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SavedGames.h"
 
@@ -140,8 +141,21 @@ Services& Installed() {
     return services;
 }
 
+bool HeaderPictureDecoder::DecodePng(std::string_view bytes, PixelImage& out, std::string& why) {
+    const std::optional<HttpChecks::PngSize> size = HttpChecks::PngHeaderSize(bytes);
+    if (failDecoding || !size) {
+        why = failDecoding ? "decoding switched off" : "not a PNG";
+        return false;
+    }
+    out = PixelImage(size->width, size->height);
+    out.Clear({0.5f, 0.5f, 0.5f, 1});
+    ++decoded;
+    return true;
+}
+
 void Install() {
     Services& s = Installed();
+    s.pictures.failDecoding = false;
     s.adverts = HouseAdverts();  // each test starts with adverts on and none showing
     Platform p;
     p.openStore = [](const std::string& directory) -> std::unique_ptr<StoreBackend> {
@@ -151,6 +165,7 @@ void Install() {
     p.links = &s.links;
     p.adverts = &s.adverts;
     p.assets = &s.assets;
+    p.pictures = &s.pictures;
     p.openSavedGames = [](const SavedGamesConfig&) -> std::unique_ptr<SavedGames> {
         return std::make_unique<MemorySavedGames>();
     };

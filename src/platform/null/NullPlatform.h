@@ -9,6 +9,7 @@
 #include "engine/platform/FileAssets.h"
 #include "engine/platform/HttpTransport.h"
 #include "engine/platform/LinkOpener.h"
+#include "engine/platform/PictureDecoder.h"
 #include "engine/platform/SavedGames.h"
 #include "engine/platform/StoreBackend.h"
 
@@ -72,6 +73,15 @@ public:
     std::vector<std::string> opened;
 };
 
+// Takes any bytes that start as a PNG for a grey picture of the size the header declares; it
+// decodes nothing. While failDecoding is set every picture fails, as a truncated PNG would.
+class HeaderPictureDecoder final : public PictureDecoder {
+public:
+    bool DecodePng(std::string_view bytes, PixelImage& out, std::string& why) override;
+    bool failDecoding = false;
+    int decoded = 0;  // pictures handed out
+};
+
 // Data files put in by a test, over the real files (the shipped data); no fonts.
 class MemoryAssets final : public FileAssets {
 public:
@@ -115,6 +125,7 @@ struct Services {
     RecordingLinks links;
     MemoryAssets assets;
     HouseAdverts adverts;
+    HeaderPictureDecoder pictures;
 };
 Services& Installed();
 // Makes the null platform the current one.
