@@ -59,6 +59,7 @@ private:
     bool scriptedClock_ = false;
     double lastSeconds_ = 0;
     double accumulator_ = 0;
+    int quietFrames_ = 0;  // window frames in a row that presented nothing
     bool firstFrameShown_ = false;
     bool firstFrameDone_ = false;
     bool windowLoop_ = false;  // RunWindow draws; the driver only steps
