@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/sdl/SdlAudioDevice.h"
@@ -46,6 +47,11 @@ PixelImage PixelsFromSurface(SDL_Surface* src) {
                     img.pixels.data() + static_cast<size_t>(y) * s->w);
     SDL_FreeSurface(s);
     return img;
+}
+
+bool Covers(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return outer.x <= inner.x && outer.y <= inner.y && outer.x + outer.w >= inner.x + inner.w &&
+           outer.y + outer.h >= inner.y + inner.h;
 }
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
@@ -106,6 +112,7 @@ SdlBackend::SdlBackend(const BackendOptions& options) : options_(options) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) keepsFrame_ = true;
 #endif
+    putOff_ = keepsFrame_;
     if (const char* full = std::getenv("KORVUN_FULL_REDRAW"); full && *full && *full != '0') Renderer::partialRedraw = false;
     if (TTF_Init() != 0) {
         Log::Error("SDL_ttf: %s", TTF_GetError());
@@ -280,14 +287,77 @@ void SdlBackend::BeginFrame(Color clear) {
     maxUpscale_ = 0;
     drawCalls_ = 0;
     pixelsCovered_ = 0;
+    Settle();
     SDL_RenderSetClipRect(renderer_, nullptr);
-    // Around the canvas the window shows what reaches its edges, on the clear colour.
-    SDL_SetRenderDrawColor(renderer_, Byte(clear.r), Byte(clear.g), Byte(clear.b), 255);
-    SDL_RenderClear(renderer_);
     inRegion_ = false;
+    clipPx_ = {0, 0, outW_, outH_};
+    // Around the canvas the window shows what reaches its edges, on the clear colour.
+    clearPx_ = clipPx_;
+    clearColour_ = clear;
+    clearPending_ = true;
+    if (!putOff_) Settle();
+}
+
+void SdlBackend::Settle() {
+    if (clearPending_) {
+        clearPending_ = false;
+        SDL_SetRenderDrawColor(renderer_, Byte(clearColour_.r), Byte(clearColour_.g), Byte(clearColour_.b), 255);
+        if (inRegion_) {
+            SDL_RenderSetClipRect(renderer_, &clearPx_);
+            // The clear colour replaces what was there, as a clear does.
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(renderer_, &clearPx_);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        } else {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            SDL_RenderClear(renderer_);
+        }
+        SDL_RenderSetClipRect(renderer_, &clipPx_);
+    }
+    if (cover_.active) {
+        cover_.active = false;
+        CachedTexture* t = cover_.t;
+        if (t->mode != SDL_BLENDMODE_NONE) SDL_SetTextureBlendMode(t->texture, t->mode = SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(t->texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t->texture, 255);
+        SDL_RenderCopy(renderer_, t->texture, &cover_.src, &cover_.dst);
+    }
+}
+
+SdlBackend::CachedTexture* SdlBackend::Washed(CachedTexture* base, const SDL_Rect& src, SDL_Color wash) {
+    // Keyed by the base texture itself: it is touched whenever this is, so it is never evicted first.
+    char key[96];
+    std::snprintf(key, sizeof key, "washed:%p:%d,%d,%d,%d:%02x%02x%02x%02x", static_cast<void*>(base->texture), src.x,
+                  src.y, src.w, src.h, wash.r, wash.g, wash.b, wash.a);
+    if (auto it = textures_.find(key); it != textures_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+    SDL_Texture* target =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, src.w, src.h);
+    if (!target) return nullptr;
+    // Drawn by the renderer itself, so the fill blends exactly as it would over the frame.
+    SDL_Texture* before = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, target) != 0) {
+        SDL_DestroyTexture(target);
+        return nullptr;
+    }
+    if (base->mode != SDL_BLENDMODE_NONE) SDL_SetTextureBlendMode(base->texture, base->mode = SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(base->texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(base->texture, 255);
+    SDL_RenderCopy(renderer_, base->texture, &src, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, wash.r, wash.g, wash.b, wash.a);
+    SDL_RenderFillRect(renderer_, nullptr);
+    SDL_SetRenderTarget(renderer_, before);
+    ++uploads_;
+    CachedTexture ct{target, src.w, src.h, frame_, true, SDL_BLENDMODE_NONE};
+    SDL_SetTextureBlendMode(target, SDL_BLENDMODE_NONE);
+    return &(textures_[key] = ct);
 }
 
 void SdlBackend::BeginRegion(const Rect& region, Color clear) {
+    Settle();
     if (!inRegion_) {
         ++frame_;
         maxUpscale_ = 0;
@@ -301,15 +371,16 @@ void SdlBackend::BeginRegion(const Rect& region, Color clear) {
     const int y1 = std::min(outH_, static_cast<int>(std::ceil(f.y + f.h)));
     regionPx_ = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     inRegion_ = true;
+    clipPx_ = regionPx_;
     SDL_RenderSetClipRect(renderer_, &regionPx_);
-    // The clear colour replaces what was there, as a clear does.
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, Byte(clear.r), Byte(clear.g), Byte(clear.b), 255);
-    SDL_RenderFillRect(renderer_, &regionPx_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    clearPx_ = regionPx_;
+    clearColour_ = clear;
+    clearPending_ = true;
+    if (!putOff_) Settle();
 }
 
 void SdlBackend::EndFrame() {
+    Settle();
     inRegion_ = false;
     SDL_RenderSetClipRect(renderer_, nullptr);
     lastMaxUpscale_ = maxUpscale_;
@@ -328,14 +399,29 @@ void SdlBackend::SetClip(const Rect* clip) {
     SDL_Rect px{static_cast<int>(std::floor(f.x)), static_cast<int>(std::floor(f.y)),
                 static_cast<int>(std::ceil(f.w)), static_cast<int>(std::ceil(f.h))};
     if (inRegion_ && !SDL_IntersectRect(&px, &regionPx_, &px)) px = {regionPx_.x, regionPx_.y, 0, 0};
+    if (cover_.active) Settle();  // a pending clear keeps its own clip
+    clipPx_ = px;
     SDL_RenderSetClipRect(renderer_, &px);
 }
 
 void SdlBackend::FillRect(const Rect& r, Color c) {
-    SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
     SDL_FRect f = ToPixels(r);
     ++drawCalls_;
     pixelsCovered_ += f.w * f.h;
+    if (cover_.active && Byte(c.a) < 255) {
+        // The pixels the renderer fills: its rectangle cut to whole pixels, as it does.
+        const SDL_Rect filled{static_cast<int>(f.x), static_cast<int>(f.y), std::max(static_cast<int>(f.w), 1),
+                              std::max(static_cast<int>(f.h), 1)};
+        if (Covers(filled, clipPx_)) {
+            if (CachedTexture* w = Washed(cover_.t, cover_.src, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)})) {
+                cover_.t = w;
+                cover_.src = {0, 0, w->w, w->h};
+                return;
+            }
+        }
+    }
+    Settle();
+    SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
     // An opaque fill blended gives its own colour: writing it straight is the same, and cheap.
     const bool opaque = Byte(c.a) == 255;
     if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -506,6 +592,19 @@ void SdlBackend::DrawPicture(const std::string& name, const Rect& dst, Color tin
     Placed p;
     if (!Place(name, dst, angle, flipX, flipY, fill, p)) return;
     CachedTexture* t = p.t;
+    if (putOff_ && p.copy && t->opaque && Byte(tint.a) == 255 && (p.fixedColour || (Byte(tint.r) == 255 && Byte(tint.g) == 255 && Byte(tint.b) == 255))) {
+        const SDL_Rect di{static_cast<int>(std::lround(p.d.x)), static_cast<int>(std::lround(p.d.y)), p.src.w, p.src.h};
+        if (Covers(di, clipPx_)) {
+            // Over all the clip lets through: what lay below, the clear too, is hidden anyway.
+            if (clearPending_ && Covers(clipPx_, clearPx_)) clearPending_ = false;
+            Settle();
+            ++drawCalls_;
+            pixelsCovered_ += p.d.w * p.d.h;
+            cover_ = {true, t, p.src, di};
+            return;
+        }
+    }
+    Settle();
     if (p.fixedColour) {
         // Pictures of emoji and of the art are never tinted.
         SDL_SetTextureColorMod(t->texture, 255, 255, 255);
@@ -572,6 +671,7 @@ SdlBackend::CachedTexture* SdlBackend::TextTexture(std::string_view utf8, int px
 
 void SdlBackend::DrawText(std::string_view utf8, float size, bool bold, Vec2 topLeft, Color c, bool outline) {
     if (utf8.empty()) return;
+    Settle();
     int px = std::max(1, static_cast<int>(std::lround(size * ppu_)));
     float x = offX_ + topLeft.x * ppu_, y = offY_ + topLeft.y * ppu_;
     if (outline) {

@@ -126,6 +126,17 @@ private:
     void Evict();
 
     void OpenAudio();
+    // Software targets put off two things a frame often makes needless: the clear waits for the
+    // first draw (an opaque picture over all of it makes it moot), and an opaque picture over
+    // everything the clip lets through waits for the next call (a translucent fill over it is
+    // then drawn into it once, cached, instead of blended over the frame each time).
+    void Settle();
+    CachedTexture* Washed(CachedTexture* base, const SDL_Rect& src, SDL_Color wash);
+    struct Cover {
+        bool active = false;
+        CachedTexture* t = nullptr;
+        SDL_Rect src{}, dst{};
+    };
 
     BackendOptions options_;
     std::unique_ptr<SdlAudioDevice> audio_;
@@ -155,6 +166,12 @@ private:
     bool keepsFrame_ = false;
     bool inRegion_ = false;
     SDL_Rect regionPx_{};
+    bool putOff_ = false;  // a software renderer: what Settle does is worth it
+    bool clearPending_ = false;
+    SDL_Rect clearPx_{};
+    Color clearColour_;
+    SDL_Rect clipPx_{};
+    Cover cover_;
 };
 
 }  // namespace eng::sdl
