@@ -324,6 +324,35 @@ void SdlBackend::Settle() {
     }
 }
 
+SdlBackend::CachedTexture* SdlBackend::Tinted(CachedTexture* base, SDL_Color tint) {
+    if (!putOff_ || (tint.r == 255 && tint.g == 255 && tint.b == 255)) return nullptr;
+    // Keyed by the base texture itself: it is touched whenever this is, so it is never evicted first.
+    char key[64];
+    std::snprintf(key, sizeof key, "tinted:%p:%02x%02x%02x", static_cast<void*>(base->texture), tint.r, tint.g, tint.b);
+    if (auto it = textures_.find(key); it != textures_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+    SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, base->w, base->h);
+    if (!target) return nullptr;
+    SDL_Texture* before = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, target) != 0) {
+        SDL_DestroyTexture(target);
+        return nullptr;
+    }
+    // Copied through the renderer's own modulation, so each pixel is what it would blend in.
+    SDL_SetTextureBlendMode(base->texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(base->texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(base->texture, 255);
+    SDL_RenderCopy(renderer_, base->texture, nullptr, nullptr);
+    SDL_SetTextureBlendMode(base->texture, base->mode);
+    SDL_SetRenderTarget(renderer_, before);
+    ++uploads_;
+    SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
+    CachedTexture ct{target, base->w, base->h, frame_, base->opaque, SDL_BLENDMODE_BLEND};
+    return &(textures_[key] = ct);
+}
+
 SdlBackend::CachedTexture* SdlBackend::Washed(CachedTexture* base, const SDL_Rect& src, SDL_Color wash) {
     // Keyed by the base texture itself: it is touched whenever this is, so it is never evicted first.
     char key[96];
@@ -342,10 +371,11 @@ SdlBackend::CachedTexture* SdlBackend::Washed(CachedTexture* base, const SDL_Rec
         SDL_DestroyTexture(target);
         return nullptr;
     }
-    if (base->mode != SDL_BLENDMODE_NONE) SDL_SetTextureBlendMode(base->texture, base->mode = SDL_BLENDMODE_NONE);
+    SDL_SetTextureBlendMode(base->texture, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(base->texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(base->texture, 255);
     SDL_RenderCopy(renderer_, base->texture, &src, nullptr);
+    SDL_SetTextureBlendMode(base->texture, base->mode);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, wash.r, wash.g, wash.b, wash.a);
     SDL_RenderFillRect(renderer_, nullptr);
@@ -592,7 +622,13 @@ void SdlBackend::DrawPicture(const std::string& name, const Rect& dst, Color tin
     Placed p;
     if (!Place(name, dst, angle, flipX, flipY, fill, p)) return;
     CachedTexture* t = p.t;
-    if (putOff_ && p.copy && t->opaque && Byte(tint.a) == 255 && (p.fixedColour || (Byte(tint.r) == 255 && Byte(tint.g) == 255 && Byte(tint.b) == 255))) {
+    bool white = p.fixedColour || (Byte(tint.r) == 255 && Byte(tint.g) == 255 && Byte(tint.b) == 255);
+    if (!white)
+        if (CachedTexture* k = Tinted(t, {Byte(tint.r), Byte(tint.g), Byte(tint.b), 255})) {
+            t = k;
+            white = true;
+        }
+    if (putOff_ && p.copy && t->opaque && Byte(tint.a) == 255 && white) {
         const SDL_Rect di{static_cast<int>(std::lround(p.d.x)), static_cast<int>(std::lround(p.d.y)), p.src.w, p.src.h};
         if (Covers(di, clipPx_)) {
             // Over all the clip lets through: what lay below, the clear too, is hidden anyway.
@@ -605,10 +641,10 @@ void SdlBackend::DrawPicture(const std::string& name, const Rect& dst, Color tin
         }
     }
     Settle();
-    if (p.fixedColour) {
-        // Pictures of emoji and of the art are never tinted.
+    if (p.fixedColour && p.sourcePx > 0) maxUpscale_ = std::max(maxUpscale_, std::max(p.d.w, p.d.h) / p.sourcePx);
+    if (white) {
+        // Pictures of emoji and of the art are never tinted; a tinted copy is in its colour.
         SDL_SetTextureColorMod(t->texture, 255, 255, 255);
-        if (p.sourcePx > 0) maxUpscale_ = std::max(maxUpscale_, std::max(p.d.w, p.d.h) / p.sourcePx);
     } else {
         SDL_SetTextureColorMod(t->texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
     }
@@ -669,6 +705,16 @@ SdlBackend::CachedTexture* SdlBackend::TextTexture(std::string_view utf8, int px
     return &(textures_[key] = ct);
 }
 
+void SdlBackend::CopyInColour(CachedTexture* t, SDL_Color c, const SDL_FRect& d) {
+    if (CachedTexture* k = Tinted(t, c)) {
+        t = k;
+        c.r = c.g = c.b = 255;
+    }
+    SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t->texture, c.a);
+    SDL_RenderCopyF(renderer_, t->texture, nullptr, &d);
+}
+
 void SdlBackend::DrawText(std::string_view utf8, float size, bool bold, Vec2 topLeft, Color c, bool outline) {
     if (utf8.empty()) return;
     Settle();
@@ -680,24 +726,18 @@ void SdlBackend::DrawText(std::string_view utf8, float size, bool bold, Vec2 top
         const int ow = std::max(1, (px + 4) / 8);
         if (CachedTexture* t = TextTexture(utf8, px, bold, ow)) {
             const float shadow = std::max(1.0f, std::round(ow * 0.8f));
-            SDL_SetTextureColorMod(t->texture, 0, 0, 0);
-            SDL_SetTextureAlphaMod(t->texture, Byte(c.a * 0.45f));
             SDL_FRect sd{std::round(x) - ow + shadow * 0.5f, std::round(y) - ow + shadow, static_cast<float>(t->w),
                          static_cast<float>(t->h)};
-            SDL_RenderCopyF(renderer_, t->texture, nullptr, &sd);
-            SDL_SetTextureColorMod(t->texture, 20, 12, 10);
-            SDL_SetTextureAlphaMod(t->texture, Byte(c.a * 0.92f));
+            CopyInColour(t, {0, 0, 0, Byte(c.a * 0.45f)}, sd);
             SDL_FRect d{std::round(x) - ow, std::round(y) - ow, static_cast<float>(t->w), static_cast<float>(t->h)};
-            SDL_RenderCopyF(renderer_, t->texture, nullptr, &d);
+            CopyInColour(t, {20, 12, 10, Byte(c.a * 0.92f)}, d);
         }
     }
     CachedTexture* t = TextTexture(utf8, px, bold, 0);
     if (!t) return;
-    SDL_SetTextureColorMod(t->texture, Byte(c.r), Byte(c.g), Byte(c.b));
-    SDL_SetTextureAlphaMod(t->texture, Byte(c.a));
     // Whole pixels keep glyphs crisp.
     SDL_FRect d{std::round(x), std::round(y), static_cast<float>(t->w), static_cast<float>(t->h)};
-    SDL_RenderCopyF(renderer_, t->texture, nullptr, &d);
+    CopyInColour(t, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}, d);
 }
 
 void SdlBackend::Evict() {

@@ -122,6 +122,7 @@ private:
     TTF_Font* Font(int px, bool bold, int outline);
     CachedTexture* PictureTexture(const std::string& name, int wPx, int hPx);
     CachedTexture* TextTexture(std::string_view utf8, int px, bool bold, int outline);
+    void CopyInColour(CachedTexture* t, SDL_Color c, const SDL_FRect& d);
     SDL_Texture* Upload(SDL_Surface* surface);
     void Evict();
 
@@ -132,6 +133,12 @@ private:
     // then drawn into it once, cached, instead of blended over the frame each time).
     void Settle();
     CachedTexture* Washed(CachedTexture* base, const SDL_Rect& src, SDL_Color wash);
+    // A copy of a texture in a colour, so a tinted picture or coloured text is not modulated on
+    // every draw. Always made, from the first draw: the fast plain blit rounds otherwise than
+    // the modulating one, so switching later would change pixels a partial redraw keeps. A
+    // colour that moves leaves a copy a frame behind, dropped unused like any other. Null:
+    // modulate (not a software renderer, white, or no copy could be made).
+    CachedTexture* Tinted(CachedTexture* base, SDL_Color tint);
     struct Cover {
         bool active = false;
         CachedTexture* t = nullptr;
