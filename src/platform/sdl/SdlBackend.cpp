@@ -353,6 +353,39 @@ SdlBackend::CachedTexture* SdlBackend::Tinted(CachedTexture* base, SDL_Color tin
     return &(textures_[key] = ct);
 }
 
+SdlBackend::CachedTexture* SdlBackend::Turned(CachedTexture* base, int flip, int quarter) {
+    char key[64];
+    std::snprintf(key, sizeof key, "turned:%p:%d:%d", static_cast<void*>(base->texture), flip, quarter);
+    if (auto it = textures_.find(key); it != textures_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+    const bool across = quarter % 2 != 0;
+    const int w = across ? base->h : base->w, h = across ? base->w : base->h;
+    SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!target) return nullptr;
+    SDL_Texture* before = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, target) != 0) {
+        SDL_DestroyTexture(target);
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(base->texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(base->texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(base->texture, 255);
+    const SDL_FRect d{(w - base->w) * 0.5f, (h - base->h) * 0.5f, static_cast<float>(base->w), static_cast<float>(base->h)};
+    SDL_RenderCopyExF(renderer_, base->texture, nullptr, &d, quarter * 90.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureBlendMode(base->texture, base->mode);
+    SDL_SetRenderTarget(renderer_, before);
+    ++uploads_;
+    SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
+    CachedTexture ct{target, w, h, frame_, base->opaque, SDL_BLENDMODE_BLEND};
+    return &(textures_[key] = ct);
+}
+
 SdlBackend::CachedTexture* SdlBackend::Washed(CachedTexture* base, const SDL_Rect& src, SDL_Color wash) {
     // Keyed by the base texture itself: it is touched whenever this is, so it is never evicted first.
     char key[96];
@@ -604,6 +637,21 @@ bool SdlBackend::Place(const std::string& name, const Rect& dst, float angle, bo
     }
     out.d = d;
     out.flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    out.angle = angle;
+    const float quarters = angle / 90.0f;
+    const int quarter = static_cast<int>(std::lround(quarters)), turn = ((quarter % 4) + 4) % 4;
+    if (putOff_ && fill >= 1 && (out.flip != 0 || turn != 0) && std::fabs(quarters - quarter) * 90.0f < 0.01f) {
+        // A flipped or quarter-turned picture comes from a copy cached in that form.
+        if (CachedTexture* k = Turned(t, out.flip, turn)) {
+            out.t = k;
+            out.src = {0, 0, k->w, k->h};
+            if (turn % 2 != 0) d = {d.x + (d.w - d.h) * 0.5f, d.y + (d.h - d.w) * 0.5f, d.h, d.w};
+            out.d = d;
+            out.flip = 0;
+            out.angle = 0;
+            angle = 0;
+        }
+    }
     // Same size: a plain copy on whole pixels takes the renderer's fast unscaled path, and
     // cut by a clip it gives exactly the pixels it gives whole.
     out.copy = out.flip == 0 && std::fabs(angle) < 0.01f && std::fabs(d.w - out.src.w) < 1.0f &&
@@ -659,7 +707,7 @@ void SdlBackend::DrawPicture(const std::string& name, const Rect& dst, Color tin
         SDL_RenderCopy(renderer_, t->texture, &p.src, &di);
     } else {
         if (t->mode != SDL_BLENDMODE_BLEND) SDL_SetTextureBlendMode(t->texture, t->mode = SDL_BLENDMODE_BLEND);
-        SDL_RenderCopyExF(renderer_, t->texture, &p.src, &p.d, angle, nullptr, static_cast<SDL_RendererFlip>(p.flip));
+        SDL_RenderCopyExF(renderer_, t->texture, &p.src, &p.d, p.angle, nullptr, static_cast<SDL_RendererFlip>(p.flip));
     }
 }
 

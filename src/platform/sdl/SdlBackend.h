@@ -110,6 +110,7 @@ private:
         SDL_Rect src{};
         SDL_FRect d{};
         int flip = 0;
+        float angle = 0;
         bool copy = false;         // an unscaled copy on whole pixels
         bool fixedColour = false;  // emoji and art are never tinted
         float sourcePx = 0;        // the source's own pixels, for the upscale figure; 0: none
@@ -139,6 +140,9 @@ private:
     // colour that moves leaves a copy a frame behind, dropped unused like any other. Null:
     // modulate (not a software renderer, white, or no copy could be made).
     CachedTexture* Tinted(CachedTexture* base, SDL_Color tint);
+    // A copy flipped (SDL's flip bits) and turned clockwise by quarter turns, so it is copied
+    // as it is rather than transformed on every draw.
+    CachedTexture* Turned(CachedTexture* base, int flip, int quarter);
     struct Cover {
         bool active = false;
         CachedTexture* t = nullptr;
