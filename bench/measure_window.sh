@@ -3,10 +3,13 @@
 #  (a) process start to first frame, 10 runs, median and max
 #  (b) peak and current resident memory at the main menu
 #  (c) CPU used per 10 s while the main menu idles
+#  (d) CPU used per 10 s while a dungeon floor idles (nothing tapped; the hero breathes)
 # plus, for reference, the headless driver's peak RSS after "advance 6".
 # usage: bench/measure_window.sh [path/to/korvun]   (default: /tmp/benchbuild/korvun)
 # env: RUNS (10), WARMUP (1 uncounted launch first, so a cold page cache shows apart), SETTLE, IDLE,
-#      CPUS (e.g. 0,1: pin the game and Xvfb to those cores, as on a 2-core machine)
+#      GAME_CPU (2) and XVFB_CPU (3): the cores the game and the X server are pinned to, apart so
+#      neither's work shows as the other's wait; CPUS (e.g. 0,1) pins both to those cores instead,
+#      as on a 2-core machine; NOPIN=1 pins nothing. SDL_AUDIODRIVER (dummy unless given).
 set -euo pipefail
 
 BIN=${1:-${KORVUN_BIN:-/tmp/benchbuild/korvun}}
@@ -14,8 +17,11 @@ RUNS=${RUNS:-10}
 SETTLE=${SETTLE:-8}   # seconds until the main menu is up (it shows after ~4 s)
 IDLE=${IDLE:-10}      # seconds of idle CPU sampled
 WARMUP=${WARMUP:-1}
-PIN=()
-[[ -n ${CPUS:-} ]] && PIN=(taskset -c "$CPUS")
+PIN=(taskset -c "${GAME_CPU:-2}")
+XPIN=(taskset -c "${XVFB_CPU:-3}")
+[[ -n ${CPUS:-} ]] && PIN=(taskset -c "$CPUS") && XPIN=("${PIN[@]}")
+[[ -n ${NOPIN:-} ]] && PIN=() && XPIN=()
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 [[ -x $BIN ]] || { echo "no korvun binary at $BIN" >&2; exit 2; }
 
 if ! command -v Xvfb >/dev/null; then
@@ -38,7 +44,7 @@ trap cleanup EXIT
 DISP=""
 for n in $(seq 90 120); do
     [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
-    "${PIN[@]}" Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+    "${XPIN[@]}" Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     for _ in $(seq 50); do
         [[ -e /tmp/.X11-unix/X$n ]] && kill -0 "$XVFB_PID" 2>/dev/null && break
@@ -100,7 +106,8 @@ cpu_ns() {
 }
 
 echo "binary: $BIN"
-echo "display: $DISPLAY  SDL_RENDER_DRIVER=$SDL_RENDER_DRIVER SDL_FRAMEBUFFER_ACCELERATION=$SDL_FRAMEBUFFER_ACCELERATION"
+echo "display: $DISPLAY  SDL_RENDER_DRIVER=$SDL_RENDER_DRIVER SDL_FRAMEBUFFER_ACCELERATION=$SDL_FRAMEBUFFER_ACCELERATION SDL_AUDIODRIVER=$SDL_AUDIODRIVER"
+echo "pinned: game ${PIN[*]:-no}, Xvfb ${XPIN[*]:-no}"
 echo
 
 # Prints the milliseconds from the recorded start to the reported first frame, or nothing.
@@ -115,6 +122,27 @@ first_frame_ms() {
     stop_game
     [[ -n $line ]] || { cat "$WORK/$tag.err" >&2; return 0; }
     awk -v a="${line##* }" -v b="$(<"$WORK/$tag.start")" 'BEGIN { printf "%.1f", (a - b) / 1e6 }'
+}
+
+# Samples the game's and Xvfb's CPU over IDLE seconds; $1 names the target.
+idle_cpu() {
+    local c0 n0 x0 c1 n1 x1
+    c0=$(cpu_ticks "$GAME_PID")
+    n0=$(cpu_ns "$GAME_PID")
+    x0=$(cpu_ticks "$XVFB_PID")
+    sleep "$IDLE"
+    c1=$(cpu_ticks "$GAME_PID")
+    n1=$(cpu_ns "$GAME_PID")
+    x1=$(cpu_ticks "$XVFB_PID")
+    awk -v d=$((c1 - c0)) -v t="$TCK" -v s="$IDLE" -v goal="$1" 'BEGIN {
+        cpu = d / t * 10 / s
+        printf "  idle CPU: %.2f s per 10 s = %.1f%% of one core (target: %s)\n", cpu, cpu * 10, goal }'
+    awk -v d=$((n1 - n0)) -v s="$IDLE" 'BEGIN {
+        cpu = d / 1e9 * 10 / s
+        printf "    (scheduler clock: %.3f s per 10 s = %.2f%% of one core)\n", cpu, cpu * 10 }'
+    awk -v d=$((x1 - x0)) -v t="$TCK" -v s="$IDLE" 'BEGIN {
+        cpu = d / t * 10 / s
+        printf "    (Xvfb meanwhile: %.2f s per 10 s)\n", cpu }'
 }
 
 echo "(a) process start to first frame, $RUNS runs"
@@ -153,22 +181,31 @@ awk -v h="$hwm" -v r="$rss" 'BEGIN { printf "  memory: VmHWM %.1f MB (%d kB), Vm
 grep -E '^(RssAnon|RssFile|RssShmem)' "/proc/$GAME_PID/status" | sed 's/^/    /'
 # More than one thread here would mean a GL framebuffer (llvmpipe) crept in.
 echo "  threads: $(ls /proc/$GAME_PID/task | wc -l) ($(sort /proc/$GAME_PID/task/*/comm | uniq -c | awk '{print $2 " x" $1}' | paste -sd, -))"
-c0=$(cpu_ticks "$GAME_PID")
-n0=$(cpu_ns "$GAME_PID")
-x0=$(cpu_ticks "$XVFB_PID")
-sleep "$IDLE"
-c1=$(cpu_ticks "$GAME_PID")
-n1=$(cpu_ns "$GAME_PID")
-x1=$(cpu_ticks "$XVFB_PID")
-awk -v d=$((c1 - c0)) -v t="$TCK" -v s="$IDLE" 'BEGIN {
-    cpu = d / t * 10 / s
-    printf "  idle CPU: %.2f s per 10 s = %.1f%% of one core (target: under 2%%)\n", cpu, cpu * 10 }'
-awk -v d=$((n1 - n0)) -v s="$IDLE" 'BEGIN {
-    cpu = d / 1e9 * 10 / s
-    printf "    (scheduler clock: %.3f s per 10 s = %.2f%% of one core)\n", cpu, cpu * 10 }'
-awk -v d=$((x1 - x0)) -v t="$TCK" -v s="$IDLE" 'BEGIN {
-    cpu = d / t * 10 / s
-    printf "    (Xvfb meanwhile: %.2f s per 10 s)\n", cpu }'
+idle_cpu "under 0.1 s"
+stop_game
+echo
+
+echo "(d) dungeon 1 of hero 1 entered, left ${DUNGEON_SETTLE:=4} s, then ${IDLE} s idle"
+store="$WORK/store-dungeon"
+mkdir -p "$store"
+printf 'store-set-int IntroPlayed 1\nstore-set-int LegalNoticeShown 1\nstore-set-string TutorialStates 001001001001001001001001001001001001\nquit\n' |
+    "$BIN" --headless --data-dir "$store" >/dev/null
+mkfifo "$WORK/drive.in"
+# The driver walks into the dungeon, then runs the real window loop, as a player's launch does.
+"${PIN[@]}" "$BIN" --drive --data-dir "$store" <"$WORK/drive.in" >"$WORK/drive.out" 2>"$WORK/drive.err" &
+GAME_PID=$!
+exec 3>"$WORK/drive.in"
+printf 'advance 5\ntap menu.play\nadvance 0.5\ntap select.dungeon.1\nadvance 1\nrun-window %s\n' $((DUNGEON_SETTLE + IDLE + 5)) >&3
+for _ in $(seq 100); do
+    [[ $(wc -l <"$WORK/drive.out") -ge 5 ]] && break
+    sleep 0.1
+done
+if ! grep -q '"hit":"select.dungeon.1"' "$WORK/drive.out"; then
+    echo "  the dungeon did not open:"; cat "$WORK/drive.out" "$WORK/drive.err"; exit 1
+fi
+sleep "$DUNGEON_SETTLE"
+idle_cpu "under 0.1 s"
+exec 3>&-
 stop_game
 echo
 

@@ -15,6 +15,11 @@
 
 namespace korvun {
 
+namespace {
+constexpr int kQuietAfter = 60;  // window frames that presented nothing before the loop slows
+constexpr int kQuietSteps = 6;   // logic steps per wake-up while it is quiet (10 a second)
+}  // namespace
+
 // The platform's services are installed by the program's main (or the tests' set-up) before an
 // App is made; DefaultStoreDir and DefaultDataDir come with the platform's main (DesktopHost.cpp).
 App::App(const AppOptions& options) {
@@ -91,8 +96,9 @@ bool App::Frame() {
     const double now = backend_->Seconds();
     accumulator_ += now - lastSeconds_;
     lastSeconds_ = now;
-    // After a stall, catch up a few frames at most rather than racing.
-    accumulator_ = std::min(accumulator_, 4.0 * eng::Time::kStep);
+    // After a stall, catch up a few frames at most rather than racing (a quiet loop's long
+    // sleep is owed in full).
+    accumulator_ = std::min(accumulator_, std::max(4, kQuietSteps) * static_cast<double>(eng::Time::kStep));
     // The first picture shows the scene after its Start, not the raw build (no flash of the title).
     if (!firstFrameShown_) accumulator_ = std::max(accumulator_, static_cast<double>(eng::Time::kStep));
     // A step may restart the game with a new session: it is asked for afresh each time.
@@ -101,7 +107,9 @@ bool App::Frame() {
         accumulator_ -= eng::Time::kStep;
     }
     if (session().quitRequested()) return false;
-    if (backend_->Present(session()) && !firstFrameShown_) {
+    const bool presented = backend_->Present(session());
+    quietFrames_ = presented ? 0 : quietFrames_ + 1;
+    if (presented && !firstFrameShown_) {
         firstFrameShown_ = true;
         if (std::getenv("KORVUN_REPORT_STARTUP")) {
             timespec ts{};
@@ -114,12 +122,17 @@ bool App::Frame() {
     return true;
 }
 
-int App::RunWindow() {
+int App::RunWindow(double seconds) {
     if (!ok()) return 1;
     windowLoop_ = true;
-    while (Frame()) {
-        // Sleep until the next logic frame is due, waking at once for input.
-        const double wait = eng::Time::kStep - accumulator_;
+    const double end = backend_->Seconds() + seconds;
+    lastSeconds_ = backend_->Seconds();
+    while (Frame() && (seconds <= 0 || backend_->Seconds() < end)) {
+        // Sleep until the next logic frame is due, waking at once for input. After a second in
+        // which nothing changed on screen the loop wakes only every few frames and steps the ones
+        // it owes together: the same steps, far fewer wake-ups; the first change brings it back.
+        const int steps = quietFrames_ >= kQuietAfter ? kQuietSteps : 1;
+        const double wait = steps * eng::Time::kStep - accumulator_;
         backend_->WaitForEvent(std::max(1, static_cast<int>(wait * 1000.0)));
     }
     return 0;

@@ -41,8 +41,9 @@ public:
     void StepFrames(int n);
     // One pass of the desktop loop: events, due logic frames, drawing. False once quitting.
     bool Frame();
-    // The desktop loop until the game quits; sleeps while nothing happens.
-    int RunWindow();
+    // The desktop loop until the game quits (or, given, that many seconds have passed); sleeps
+    // while nothing happens.
+    int RunWindow(double seconds = 0);
 
     static std::string DefaultStoreDir();
     static std::string DefaultDataDir();
@@ -58,6 +59,7 @@ private:
     bool scriptedClock_ = false;
     double lastSeconds_ = 0;
     double accumulator_ = 0;
+    int quietFrames_ = 0;  // window frames in a row that presented nothing
     bool firstFrameShown_ = false;
     bool firstFrameDone_ = false;
     bool windowLoop_ = false;  // RunWindow draws; the driver only steps

@@ -795,9 +795,9 @@ json Driver::State() {
                                                               !t->FitIn(app_.backend()).fits)
                 overflowing.push_back({{"name", o->name}, {"text", t->text()}});
     });
-    // The frame on screen now (drawn when anything changed since the last one).
+    // The frame on screen now, drawn whole so the figures cover every picture on it.
     // Logic only (the simulator): nothing is drawn, and the looks of the fights are not gathered.
-    if (!logicOnly_) app_.backend().Present(s);
+    if (!logicOnly_) app_.backend().Present(s, true);
     const json render = logicOnly_ ? json(nullptr) : json{{"maxPictureUpscale", app_.backend().maxPictureUpscale()}};
     return {{"ok", true},
             {"time", eng::Time::unscaledTime},
@@ -921,6 +921,14 @@ json Driver::Run(const std::string& line) {
         if (!n) return Error("usage: frames N (0 to 5184000)");
         app_.StepFrames(*n);
         return {{"ok", true}, {"frames", *n}, {"time", eng::Time::unscaledTime}};
+    }
+    if (cmd == "run-window") {
+        double secs = -1;
+        if (!(in >> secs) || secs <= 0) return Error("usage: run-window SECONDS");
+        if (app_.backend().headless()) return Error("run-window needs a real window (--drive)");
+        const int64_t before = eng::Time::frameCount;
+        app_.RunWindow(secs);
+        return {{"ok", true}, {"frames", eng::Time::frameCount - before}, {"time", eng::Time::unscaledTime}};
     }
     if (cmd == "buttons") return Buttons();
     if (cmd == "tap") {

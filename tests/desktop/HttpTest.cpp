@@ -10,6 +10,8 @@
 #include "engine/platform/Http.h"
 #include "engine/platform/HttpChecks.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Platform.h"
+#include "platform/desktop/CurlTransport.h"
 #include "LoopbackServer.h"
 #include "platform/desktop/CurlTransport.h"
 
@@ -395,6 +397,33 @@ TEST_F(HostileServerTest, AServerThatDripsIsCutByTheTotalTimeout) {
     EXPECT_EQ(r->result, Result::ConnectionError);
     EXPECT_NE(r->error.find("timed out"), std::string::npos) << r->error;
     EXPECT_TRUE(r->body.empty());
+}
+
+// A machine without libcurl: each request fails on its next poll, the log says why once, and
+// the game goes on.
+TEST_F(HttpTest, WithoutTheLibraryEveryRequestFailsAndTheLogSaysSoOnce) {
+    eng::desktop::CurlTransport missing("libkorvun-no-such-curl.so.4");
+    eng::HttpTransport* kept = eng::Platform::Current().http;
+    eng::Platform::Current().http = &missing;
+    std::vector<std::string> lines;
+    eng::Log::sink = [&](const std::string& line) { lines.push_back(line); };
+    std::vector<Result> results;
+    for (int i = 0; i < 2; ++i) {
+        auto r = Http::Get(server.Url("/ok"), Http::kFeedMaxBytes, [&](const HttpRequest& got) { results.push_back(got.result); });
+        Http::Poll();
+        EXPECT_TRUE(r->done());
+    }
+    eng::Log::sink = nullptr;
+    eng::Platform::Current().http = kept;
+    EXPECT_EQ(results, (std::vector<Result>{Result::ConnectionError, Result::ConnectionError}));
+    int said = 0;
+    for (const std::string& line : lines) said += line.find("cannot load libkorvun-no-such-curl.so.4") != std::string::npos;
+    EXPECT_EQ(said, 1);
+    EXPECT_TRUE(server.Requests().empty());
+    // The real library still serves the next request.
+    auto r = Http::Get(server.Url("/ok"), Http::kFeedMaxBytes, nullptr);
+    ASSERT_TRUE(Await(r));
+    EXPECT_EQ(r->result, Result::Success);
 }
 
 std::string PngHeader(uint32_t w, uint32_t h, const char* chunk = "IHDR") {

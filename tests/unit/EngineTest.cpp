@@ -57,6 +57,53 @@ TEST_F(SessionFixture, LifeCycleFollowsActiveAndEnabled) {
     EXPECT_EQ(log, (std::vector<std::string>{"start", "update", "update", "disable", "enable", "disable"}));
 }
 
+// Only Start of its own: the frame loop stops calling it once it started.
+class StartOnly : public eng::Component {
+public:
+    std::vector<std::string>* log = nullptr;
+    std::string name;
+
+protected:
+    void Start() override { log->push_back(name + " start"); }
+};
+
+TEST_F(SessionFixture, AComponentWithoutUpdateStartsOnceWheneverItFirstRuns) {
+    std::vector<std::string> log;
+    GameObject* a = scene->CreateRoot("A");
+    GameObject* b = scene->CreateRoot("B");
+    auto* early = a->AddComponent<StartOnly>();
+    early->log = &log;
+    early->name = "early";
+    auto* late = b->AddComponent<StartOnly>();
+    late->log = &log;
+    late->name = "late";
+    late->SetEnabled(false);
+    auto* p = b->AddComponent<Probe>();
+    p->log = &log;
+    session.Step();
+    session.Step();
+    // Off and on again neither starts it twice nor stops its neighbour's updates.
+    a->SetActive(false);
+    a->SetActive(true);
+    late->SetEnabled(true);
+    session.Step();
+    // Many objects gone make the session compact its list of components.
+    std::vector<std::string> scratch;
+    std::vector<GameObject*> gone;
+    for (int i = 0; i < 200; ++i) {
+        gone.push_back(scene->CreateRoot("Gone"));
+        auto* c = gone.back()->AddComponent<StartOnly>();
+        c->log = &scratch;
+    }
+    session.Step();
+    for (GameObject* o : gone) o->Destroy();
+    session.Step();
+    session.Step();
+    EXPECT_EQ(scratch.size(), 200u);
+    EXPECT_EQ(log, (std::vector<std::string>{"early start", "start", "update", "update", "late start", "update",
+                                             "update", "update", "update"}));
+}
+
 TEST_F(SessionFixture, InactiveObjectsWakeOnFirstActivation) {
     std::vector<std::string> log;
     GameObject* parent = scene->CreateRoot("Parent");

@@ -39,7 +39,7 @@ void Component::Refresh() {
     bool want = enabled_ && active && !gameObject_->pendingDestroy();
     if (want == live_) return;
     live_ = want;
-    if (registryIndex_ < s->live_.size() && s->components_[registryIndex_] == this) s->live_[registryIndex_] = want;
+    if (registryIndex_ < s->live_.size() && s->components_[registryIndex_] == this) s->live_[registryIndex_] = Steps();
     if (want)
         OnEnable();
     else
@@ -54,6 +54,9 @@ void Component::RunUpdate() {
         if (!live_) return;
     }
     Update();
+    if (updates_) return;
+    Session* s = Session::current();
+    if (s && registryIndex_ < s->live_.size() && s->components_[registryIndex_] == this) s->live_[registryIndex_] = 0;
 }
 
 uint64_t Component::StartSequence(Sequence seq) {

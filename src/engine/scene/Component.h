@@ -71,7 +71,8 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
+    // A class without an Update of its own is stepped once (for Start), then never again.
+    virtual void Update() { updates_ = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -81,6 +82,8 @@ private:
     void Attach(GameObject* owner);
     void Refresh();  // brings Awake/OnEnable/OnDisable in line with the current state
     void RunUpdate();
+    // Whether the frame loop has anything to call on it.
+    bool Steps() const { return live_ && (updates_ || !started_); }
 
     GameObject* gameObject_ = nullptr;
     size_t registryIndex_ = SIZE_MAX;
@@ -88,6 +91,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool live_ = false;
+    bool updates_ = true;
     uint8_t kinds_ = 0;
 };
 

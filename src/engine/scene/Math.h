@@ -37,6 +37,7 @@ struct Color {
 // Axis-aligned rectangle in canvas units: x, y of the top-left corner, y grows downwards.
 struct Rect {
     float x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const Rect&) const = default;
     bool Contains(Vec2 p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
     Vec2 Center() const { return {x + w * 0.5f, y + h * 0.5f}; }
     Rect Intersect(const Rect& o) const {

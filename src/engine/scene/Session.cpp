@@ -133,7 +133,7 @@ void Session::DontDestroyOnLoad(GameObject* root) {
 void Session::RegisterComponent(Component* c) {
     c->registryIndex_ = components_.size();
     components_.push_back(c);
-    live_.push_back(c->isActiveAndEnabled() ? 1 : 0);
+    live_.push_back(c->Steps() ? 1 : 0);
 }
 
 void Session::UnregisterComponent(Component* c) {
@@ -241,7 +241,7 @@ void Session::EndOfFrame() {
             if (c) {
                 c->registryIndex_ = kept.size();
                 kept.push_back(c);
-                keptLive.push_back(c->isActiveAndEnabled() ? 1 : 0);
+                keptLive.push_back(c->Steps() ? 1 : 0);
             }
         components_ = std::move(kept);
         live_ = std::move(keptLive);

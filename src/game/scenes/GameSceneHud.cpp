@@ -368,6 +368,7 @@ void BuildHero(GameSceneParts& parts, InGameMenu* menu) {
         auto* body = figure->AddComponent<eng::CharacterBody>();
         body->SetLayer(eng::CharacterBody::Layer::body, {looks[i].body});
         body->SetLayer(eng::CharacterBody::Layer::weapon, {looks[i].weapon});
+        body->breathFor = 3;  // then still, so an idle floor redraws nothing
         figure->SetActive(false);
         player->playerCharacters.push_back(figure);
         // Dressed in what the hero wears whenever that changes (Player.RefreshCharacters).

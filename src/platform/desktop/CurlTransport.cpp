@@ -1,6 +1,7 @@
 #include "platform/desktop/CurlTransport.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 
@@ -14,6 +15,72 @@ namespace eng::desktop {
 
 namespace {
 CURLM* Multi(void* m) { return static_cast<CURLM*>(m); }
+
+// libcurl's functions, looked up in the library when the first request is made: it and its TLS
+// libraries stay out of the process until the game goes online.
+struct CurlApi {
+    CURLcode (*global_init)(long);
+    void (*global_cleanup)();
+    CURL* (*easy_init)();
+    CURLcode (*easy_setopt)(CURL*, CURLoption, ...);
+    CURLcode (*easy_getinfo)(CURL*, CURLINFO, ...);
+    void (*easy_cleanup)(CURL*);
+    const char* (*easy_strerror)(CURLcode);
+    CURLM* (*multi_init)();
+    CURLMcode (*multi_cleanup)(CURLM*);
+    CURLMcode (*multi_add_handle)(CURLM*, CURL*);
+    CURLMcode (*multi_remove_handle)(CURLM*, CURL*);
+    CURLMcode (*multi_perform)(CURLM*, int*);
+    CURLMsg* (*multi_info_read)(CURLM*, int*);
+    const char* (*multi_strerror)(CURLMcode);
+    curl_slist* (*slist_append)(curl_slist*, const char*);
+    void (*slist_free_all)(curl_slist*);
+};
+CurlApi api{};
+
+// Fills `api` from the library; false (with the reason) when it or one of its functions is
+// missing. Once loaded it stays for the life of the process (its TLS libraries clean up at exit).
+bool LoadCurl(const std::string& library, void*& handle, std::string& why) {
+    CurlApi found{};
+    handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        const char* e = dlerror();
+        why = e ? e : "cannot be opened";
+        return false;
+    }
+    bool ok = true;
+    auto get = [&](auto CurlApi::*fn, const char* name) {
+        void* sym = dlsym(handle, name);
+        if (sym == nullptr && ok) {
+            why = std::string("no ") + name;
+            ok = false;
+        }
+        found.*fn = reinterpret_cast<std::remove_reference_t<decltype(found.*fn)>>(sym);
+    };
+    get(&CurlApi::global_init, "curl_global_init");
+    get(&CurlApi::global_cleanup, "curl_global_cleanup");
+    get(&CurlApi::easy_init, "curl_easy_init");
+    get(&CurlApi::easy_setopt, "curl_easy_setopt");
+    get(&CurlApi::easy_getinfo, "curl_easy_getinfo");
+    get(&CurlApi::easy_cleanup, "curl_easy_cleanup");
+    get(&CurlApi::easy_strerror, "curl_easy_strerror");
+    get(&CurlApi::multi_init, "curl_multi_init");
+    get(&CurlApi::multi_cleanup, "curl_multi_cleanup");
+    get(&CurlApi::multi_add_handle, "curl_multi_add_handle");
+    get(&CurlApi::multi_remove_handle, "curl_multi_remove_handle");
+    get(&CurlApi::multi_perform, "curl_multi_perform");
+    get(&CurlApi::multi_info_read, "curl_multi_info_read");
+    get(&CurlApi::multi_strerror, "curl_multi_strerror");
+    get(&CurlApi::slist_append, "curl_slist_append");
+    get(&CurlApi::slist_free_all, "curl_slist_free_all");
+    if (!ok) {
+        dlclose(handle);
+        handle = nullptr;
+        return false;
+    }
+    api = found;
+    return true;
+}
 }  // namespace
 
 struct CurlTransport::Transfer {
@@ -42,40 +109,40 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
 }
 
 CURL* MakeEasy(CurlTransport::Transfer& t) {
-    CURL* easy = curl_easy_init();
+    CURL* easy = api.easy_init();
     if (easy == nullptr) return nullptr;
     static const std::string userAgent = std::string("SagaOfKorvun/") + KORVUN_VERSION;
     bool ok = true;
     auto set = [&](CURLcode c) { ok = ok && c == CURLE_OK; };
-    set(curl_easy_setopt(easy, CURLOPT_URL, t.url.c_str()));
-    set(curl_easy_setopt(easy, CURLOPT_PRIVATE, static_cast<void*>(&t)));
-    set(curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorText));
-    set(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https"));
+    set(api.easy_setopt(easy, CURLOPT_URL, t.url.c_str()));
+    set(api.easy_setopt(easy, CURLOPT_PRIVATE, static_cast<void*>(&t)));
+    set(api.easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorText));
+    set(api.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https"));
     const CurlTransport::Limits& limits = CurlTransport::limits;
-    set(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, limits.redirectProtocols));
-    set(curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L));
-    set(curl_easy_setopt(easy, CURLOPT_MAXREDIRS, limits.maxRedirects));
-    set(curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, limits.connectTimeoutSeconds));
-    set(curl_easy_setopt(easy, CURLOPT_TIMEOUT, limits.totalTimeoutSeconds));
-    set(curl_easy_setopt(easy, CURLOPT_USERAGENT, userAgent.c_str()));
-    set(curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody));
-    set(curl_easy_setopt(easy, CURLOPT_WRITEDATA, static_cast<void*>(&t)));
+    set(api.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, limits.redirectProtocols));
+    set(api.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L));
+    set(api.easy_setopt(easy, CURLOPT_MAXREDIRS, limits.maxRedirects));
+    set(api.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, limits.connectTimeoutSeconds));
+    set(api.easy_setopt(easy, CURLOPT_TIMEOUT, limits.totalTimeoutSeconds));
+    set(api.easy_setopt(easy, CURLOPT_USERAGENT, userAgent.c_str()));
+    set(api.easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody));
+    set(api.easy_setopt(easy, CURLOPT_WRITEDATA, static_cast<void*>(&t)));
     // A declared length over the cap stops the transfer before any body arrives.
-    set(curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.maxBytes)));
+    set(api.easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.maxBytes)));
     // Compressed answers are welcome; the cap counts the unpacked bytes.
-    set(curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, ""));
-    set(curl_easy_setopt(easy, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_IGNORED)));
+    set(api.easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, ""));
+    set(api.easy_setopt(easy, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_IGNORED)));
     const HttpSend& send = t.send;
-    if (send.method != "GET") set(curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, send.method.c_str()));
+    if (send.method != "GET") set(api.easy_setopt(easy, CURLOPT_CUSTOMREQUEST, send.method.c_str()));
     if (!send.body.empty() || send.method == "PUT") {
-        set(curl_easy_setopt(easy, CURLOPT_POSTFIELDS, send.body.data()));
-        set(curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(send.body.size())));
+        set(api.easy_setopt(easy, CURLOPT_POSTFIELDS, send.body.data()));
+        set(api.easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(send.body.size())));
         // Follows a redirect with the same method and body (a PUT stays a PUT).
-        set(curl_easy_setopt(easy, CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_ALL)));
+        set(api.easy_setopt(easy, CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_ALL)));
     }
     for (const auto& [name, value] : send.headers) {
         const std::string line = name + ": " + value;
-        curl_slist* more = curl_slist_append(t.headers, line.c_str());
+        curl_slist* more = api.slist_append(t.headers, line.c_str());
         if (more == nullptr) ok = false;
         else t.headers = more;
     }
@@ -84,21 +151,21 @@ CURL* MakeEasy(CurlTransport::Transfer& t) {
         bool typed = false;
         for (const auto& h : send.headers) typed = typed || h.first == "Content-Type";
         if (!typed) {
-            curl_slist* more = curl_slist_append(t.headers, "Content-Type: application/octet-stream");
+            curl_slist* more = api.slist_append(t.headers, "Content-Type: application/octet-stream");
             if (more == nullptr) ok = false;
             else t.headers = more;
         }
     }
-    if (t.headers != nullptr) set(curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.headers));
+    if (t.headers != nullptr) set(api.easy_setopt(easy, CURLOPT_HTTPHEADER, t.headers));
     if (!send.user.empty()) {
         // Sent to the first host only: a redirect elsewhere goes without it.
-        set(curl_easy_setopt(easy, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC)));
-        set(curl_easy_setopt(easy, CURLOPT_USERNAME, send.user.c_str()));
-        set(curl_easy_setopt(easy, CURLOPT_PASSWORD, send.password.c_str()));
-        set(curl_easy_setopt(easy, CURLOPT_UNRESTRICTED_AUTH, 0L));
+        set(api.easy_setopt(easy, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC)));
+        set(api.easy_setopt(easy, CURLOPT_USERNAME, send.user.c_str()));
+        set(api.easy_setopt(easy, CURLOPT_PASSWORD, send.password.c_str()));
+        set(api.easy_setopt(easy, CURLOPT_UNRESTRICTED_AUTH, 0L));
     }
     if (!ok) {
-        curl_easy_cleanup(easy);
+        api.easy_cleanup(easy);
         return nullptr;
     }
     return easy;
@@ -109,14 +176,14 @@ HttpTransport::Outcome Finish(CurlTransport::Transfer& t, CURLcode code) {
     HttpTransport::Outcome o;
     o.id = t.id;
     long status = 0;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    api.easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     o.status = status;
     if (t.overCap || code == CURLE_FILESIZE_EXCEEDED) {
         o.result = HttpRequest::Result::ProtocolError;
         o.error = "answer over " + std::to_string(t.maxBytes) + " bytes";
     } else if (code != CURLE_OK) {
         o.result = HttpRequest::Result::ConnectionError;
-        o.error = t.errorText[0] != '\0' ? std::string(t.errorText) : std::string(curl_easy_strerror(code));
+        o.error = t.errorText[0] != '\0' ? std::string(t.errorText) : std::string(api.easy_strerror(code));
     } else if (status >= 400) {
         o.result = HttpRequest::Result::ProtocolError;
         o.error = "HTTP status " + std::to_string(status);
@@ -129,29 +196,35 @@ HttpTransport::Outcome Finish(CurlTransport::Transfer& t, CURLcode code) {
 
 }  // namespace
 
-CurlTransport::CurlTransport() = default;
+CurlTransport::CurlTransport(std::string library) : library_(std::move(library)) {}
 
 CurlTransport::~CurlTransport() {
     for (auto& t : active_) Drop(*t);
     active_.clear();
     if (curlReady_) {
-        curl_multi_cleanup(Multi(multi_));
-        curl_global_cleanup();
+        api.multi_cleanup(Multi(multi_));
+        api.global_cleanup();
     }
 }
 
 bool CurlTransport::EnsureCurl() {
     if (curlReady_) return true;
     if (curlFailed_) return false;
-    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+    std::string why;
+    if (!LoadCurl(library_, handle_, why)) {
+        Log::Error("http: cannot load %s (%s); web requests are off", library_.c_str(), why.c_str());
+        curlFailed_ = true;
+        return false;
+    }
+    if (api.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
         Log::Error("http: libcurl did not initialise; web requests are off");
         curlFailed_ = true;
         return false;
     }
-    multi_ = curl_multi_init();
+    multi_ = api.multi_init();
     if (multi_ == nullptr) {
         Log::Error("http: no libcurl multi handle; web requests are off");
-        curl_global_cleanup();
+        api.global_cleanup();
         curlFailed_ = true;
         return false;
     }
@@ -161,12 +234,12 @@ bool CurlTransport::EnsureCurl() {
 
 void CurlTransport::Drop(Transfer& t) {
     if (t.easy != nullptr) {
-        curl_multi_remove_handle(Multi(multi_), t.easy);
-        curl_easy_cleanup(t.easy);
+        api.multi_remove_handle(Multi(multi_), t.easy);
+        api.easy_cleanup(t.easy);
         t.easy = nullptr;
     }
     if (t.headers != nullptr) {
-        curl_slist_free_all(t.headers);
+        api.slist_free_all(t.headers);
         t.headers = nullptr;
     }
     // The password does not outlive its transfer in this memory.
@@ -194,8 +267,8 @@ bool CurlTransport::StartRequest(uint64_t id, const std::string& url, const Http
         why = "libcurl refused the request settings";
         return false;
     }
-    if (curl_multi_add_handle(Multi(multi_), t->easy) != CURLM_OK) {
-        curl_easy_cleanup(t->easy);
+    if (api.multi_add_handle(Multi(multi_), t->easy) != CURLM_OK) {
+        api.easy_cleanup(t->easy);
         t->easy = nullptr;
         Drop(*t);
         why = "libcurl refused the transfer";
@@ -208,10 +281,10 @@ bool CurlTransport::StartRequest(uint64_t id, const std::string& url, const Http
 void CurlTransport::Poll(std::vector<Outcome>& finished) {
     if (!curlReady_ || active_.empty()) return;
     int running = 0;
-    CURLMcode mc = curl_multi_perform(Multi(multi_), &running);
-    if (mc != CURLM_OK) Log::Warn("http: curl_multi_perform: %s", curl_multi_strerror(mc));
+    CURLMcode mc = api.multi_perform(Multi(multi_), &running);
+    if (mc != CURLM_OK) Log::Warn("http: curl_multi_perform: %s", api.multi_strerror(mc));
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(Multi(multi_), &left)) {
+    while (CURLMsg* msg = api.multi_info_read(Multi(multi_), &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
         CURL* easy = msg->easy_handle;
         CURLcode code = msg->data.result;

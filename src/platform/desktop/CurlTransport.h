@@ -1,16 +1,18 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/platform/HttpTransport.h"
 
 namespace eng::desktop {
 
-// Web requests through libcurl's multi interface, polled from the frame loop. libcurl is set
-// up on the first real request only, so runs that never go online never touch it.
+// Web requests through libcurl's multi interface, polled from the frame loop. libcurl (and the
+// TLS libraries it brings) is loaded and set up on the first real request only, so runs that
+// never go online never map it; without the library every request fails, said once in the log.
 class CurlTransport final : public HttpTransport {
 public:
-    CurlTransport();
+    explicit CurlTransport(std::string library = "libcurl.so.4");
     ~CurlTransport() override;
     CurlTransport(const CurlTransport&) = delete;
     CurlTransport& operator=(const CurlTransport&) = delete;
@@ -37,6 +39,8 @@ private:
     bool EnsureCurl();
     void Drop(Transfer& t);
 
+    std::string library_;
+    void* handle_ = nullptr;  // dlopen's
     bool curlReady_ = false;
     bool curlFailed_ = false;
     void* multi_ = nullptr;  // CURLM

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/sdl/SdlAudioDevice.h"
@@ -23,15 +24,9 @@ constexpr std::string_view kEmojiPrefix = "emoji:";
 constexpr int kEmojiStrike = 109;  // the one bitmap size of Noto Color Emoji (136 x 128 glyphs)
 constexpr int kEmojiGlyph = 136;
 
-// Size buckets keep animated scales from rasterising a picture every frame.
-int Bucket(int px) {
-    px = std::max(px, 1);
-    // Fine steps for small pictures, so tiles and icons usually come out at their exact size
-    // and are copied without scaling.
-    if (px <= 128) return px;
-    if (px <= 256) return (px + 7) / 8 * 8;
-    return (px + 31) / 32 * 32;
-}
+// Pictures are cached at the whole-pixel size they are drawn at, so each is copied without
+// scaling; an animated scale passes through a few sizes, each rasterised once.
+int Bucket(int px) { return std::max(px, 1); }
 
 SDL_Surface* SurfaceFromPixels(const PixelImage& img) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, img.width, img.height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -54,7 +49,14 @@ PixelImage PixelsFromSurface(SDL_Surface* src) {
     return img;
 }
 
+bool Covers(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return outer.x <= inner.x && outer.y <= inner.y && outer.x + outer.w >= inner.x + inner.w &&
+           outer.y + outer.h >= inner.y + inner.h;
+}
+
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
+
+constexpr Color kClear{0.03f, 0.03f, 0.05f, 1};
 }  // namespace
 
 namespace {
@@ -105,6 +107,13 @@ SdlBackend::SdlBackend(const BackendOptions& options) : options_(options) {
         return;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    keepsFrame_ = surface_ != nullptr;
+#ifndef __EMSCRIPTEN__
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) keepsFrame_ = true;
+#endif
+    putOff_ = keepsFrame_;
+    if (const char* full = std::getenv("KORVUN_FULL_REDRAW"); full && *full && *full != '0') Renderer::partialRedraw = false;
     if (TTF_Init() != 0) {
         Log::Error("SDL_ttf: %s", TTF_GetError());
     } else {
@@ -198,6 +207,7 @@ void SdlBackend::PumpEvents(Session& session) {
                     case SDL_WINDOWEVENT_RESIZED:
                         UpdateLayout();
                         drawnRevision_ = 0;
+                        frameOwner = nullptr;
                         break;
                     case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; break;
                     case SDL_WINDOWEVENT_RESTORED:
@@ -206,6 +216,7 @@ void SdlBackend::PumpEvents(Session& session) {
                     case SDL_WINDOWEVENT_EXPOSED:
                         minimized_ = false;
                         drawnRevision_ = 0;
+                        frameOwner = nullptr;
                         break;
                     // Sound goes quiet while the window is in the background.
                     case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -234,16 +245,17 @@ double SdlBackend::Seconds() const {
 
 bool SdlBackend::Present(const Session& session, bool force) {
     if (!renderer_ || minimized_) return false;
-    if (!force && session.visualRevision() == drawnRevision_) return false;
+    if (!force && session.visualRevision() == drawnRevision_ && frameOwner == &session.renderer()) return false;
     drawnRevision_ = session.visualRevision();
-    Renderer::Render(session, *this);
+    // A frame that differs in nothing presents nothing.
+    if (!Renderer::Render(session, *this, kClear, force)) return false;
     if (window_) SDL_RenderPresent(renderer_);
     return true;
 }
 
 bool SdlBackend::Screenshot(const Session& session, const std::string& path) {
     if (!renderer_) return false;
-    Renderer::Render(session, *this);
+    Renderer::Render(session, *this, kClear);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, outW_, outH_, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!shot) return false;
     bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
@@ -262,18 +274,177 @@ bool SdlBackend::Screenshot(const Session& session, const std::string& path) {
     return ok;
 }
 
+bool SdlBackend::ReadPixels(std::vector<uint32_t>& out, int& width, int& height) {
+    if (!renderer_) return false;
+    width = outW_;
+    height = outH_;
+    out.assign(static_cast<size_t>(outW_) * static_cast<size_t>(outH_), 0);
+    return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), outW_ * 4) == 0;
+}
+
 void SdlBackend::BeginFrame(Color clear) {
     ++frame_;
     maxUpscale_ = 0;
     drawCalls_ = 0;
     pixelsCovered_ = 0;
+    Settle();
     SDL_RenderSetClipRect(renderer_, nullptr);
+    inRegion_ = false;
+    clipPx_ = {0, 0, outW_, outH_};
     // Around the canvas the window shows what reaches its edges, on the clear colour.
-    SDL_SetRenderDrawColor(renderer_, Byte(clear.r), Byte(clear.g), Byte(clear.b), 255);
+    clearPx_ = clipPx_;
+    clearColour_ = clear;
+    clearPending_ = true;
+    if (!putOff_) Settle();
+}
+
+void SdlBackend::Settle() {
+    if (clearPending_) {
+        clearPending_ = false;
+        SDL_SetRenderDrawColor(renderer_, Byte(clearColour_.r), Byte(clearColour_.g), Byte(clearColour_.b), 255);
+        if (inRegion_) {
+            SDL_RenderSetClipRect(renderer_, &clearPx_);
+            // The clear colour replaces what was there, as a clear does.
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(renderer_, &clearPx_);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        } else {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            SDL_RenderClear(renderer_);
+        }
+        SDL_RenderSetClipRect(renderer_, &clipPx_);
+    }
+    if (cover_.active) {
+        cover_.active = false;
+        CachedTexture* t = cover_.t;
+        if (t->mode != SDL_BLENDMODE_NONE) SDL_SetTextureBlendMode(t->texture, t->mode = SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(t->texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t->texture, 255);
+        SDL_RenderCopy(renderer_, t->texture, &cover_.src, &cover_.dst);
+    }
+}
+
+SdlBackend::CachedTexture* SdlBackend::Tinted(CachedTexture* base, SDL_Color tint) {
+    if (!putOff_ || (tint.r == 255 && tint.g == 255 && tint.b == 255)) return nullptr;
+    // Keyed by the base texture itself: it is touched whenever this is, so it is never evicted first.
+    char key[64];
+    std::snprintf(key, sizeof key, "tinted:%p:%02x%02x%02x", static_cast<void*>(base->texture), tint.r, tint.g, tint.b);
+    if (auto it = textures_.find(key); it != textures_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+    SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, base->w, base->h);
+    if (!target) return nullptr;
+    SDL_Texture* before = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, target) != 0) {
+        SDL_DestroyTexture(target);
+        return nullptr;
+    }
+    // Copied through the renderer's own modulation, so each pixel is what it would blend in.
+    SDL_SetTextureBlendMode(base->texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(base->texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(base->texture, 255);
+    SDL_RenderCopy(renderer_, base->texture, nullptr, nullptr);
+    SDL_SetTextureBlendMode(base->texture, base->mode);
+    SDL_SetRenderTarget(renderer_, before);
+    ++uploads_;
+    SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
+    CachedTexture ct{target, base->w, base->h, frame_, base->opaque, SDL_BLENDMODE_BLEND};
+    return &(textures_[key] = ct);
+}
+
+SdlBackend::CachedTexture* SdlBackend::Turned(CachedTexture* base, int flip, int quarter) {
+    char key[64];
+    std::snprintf(key, sizeof key, "turned:%p:%d:%d", static_cast<void*>(base->texture), flip, quarter);
+    if (auto it = textures_.find(key); it != textures_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+    const bool across = quarter % 2 != 0;
+    const int w = across ? base->h : base->w, h = across ? base->w : base->h;
+    SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!target) return nullptr;
+    SDL_Texture* before = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, target) != 0) {
+        SDL_DestroyTexture(target);
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(base->texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(base->texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(base->texture, 255);
+    const SDL_FRect d{(w - base->w) * 0.5f, (h - base->h) * 0.5f, static_cast<float>(base->w), static_cast<float>(base->h)};
+    SDL_RenderCopyExF(renderer_, base->texture, nullptr, &d, quarter * 90.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureBlendMode(base->texture, base->mode);
+    SDL_SetRenderTarget(renderer_, before);
+    ++uploads_;
+    SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
+    CachedTexture ct{target, w, h, frame_, base->opaque, SDL_BLENDMODE_BLEND};
+    return &(textures_[key] = ct);
+}
+
+SdlBackend::CachedTexture* SdlBackend::Washed(CachedTexture* base, const SDL_Rect& src, SDL_Color wash) {
+    // Keyed by the base texture itself: it is touched whenever this is, so it is never evicted first.
+    char key[96];
+    std::snprintf(key, sizeof key, "washed:%p:%d,%d,%d,%d:%02x%02x%02x%02x", static_cast<void*>(base->texture), src.x,
+                  src.y, src.w, src.h, wash.r, wash.g, wash.b, wash.a);
+    if (auto it = textures_.find(key); it != textures_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+    SDL_Texture* target =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, src.w, src.h);
+    if (!target) return nullptr;
+    // Drawn by the renderer itself, so the fill blends exactly as it would over the frame.
+    SDL_Texture* before = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, target) != 0) {
+        SDL_DestroyTexture(target);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(base->texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(base->texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(base->texture, 255);
+    SDL_RenderCopy(renderer_, base->texture, &src, nullptr);
+    SDL_SetTextureBlendMode(base->texture, base->mode);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, wash.r, wash.g, wash.b, wash.a);
+    SDL_RenderFillRect(renderer_, nullptr);
+    SDL_SetRenderTarget(renderer_, before);
+    ++uploads_;
+    CachedTexture ct{target, src.w, src.h, frame_, true, SDL_BLENDMODE_NONE};
+    SDL_SetTextureBlendMode(target, SDL_BLENDMODE_NONE);
+    return &(textures_[key] = ct);
+}
+
+void SdlBackend::BeginRegion(const Rect& region, Color clear) {
+    Settle();
+    if (!inRegion_) {
+        ++frame_;
+        maxUpscale_ = 0;
+        drawCalls_ = 0;
+        pixelsCovered_ = 0;
+    }
+    // Whole pixels, grown outwards, inside the window.
+    SDL_FRect f = ToPixels(region);
+    const int x0 = std::max(0, static_cast<int>(std::floor(f.x))), y0 = std::max(0, static_cast<int>(std::floor(f.y)));
+    const int x1 = std::min(outW_, static_cast<int>(std::ceil(f.x + f.w)));
+    const int y1 = std::min(outH_, static_cast<int>(std::ceil(f.y + f.h)));
+    regionPx_ = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    inRegion_ = true;
+    clipPx_ = regionPx_;
+    SDL_RenderSetClipRect(renderer_, &regionPx_);
+    clearPx_ = regionPx_;
+    clearColour_ = clear;
+    clearPending_ = true;
+    if (!putOff_) Settle();
 }
 
 void SdlBackend::EndFrame() {
+    Settle();
+    inRegion_ = false;
     SDL_RenderSetClipRect(renderer_, nullptr);
     lastMaxUpscale_ = maxUpscale_;
     if (frame_ % 120 == 0) Evict();
@@ -290,15 +461,35 @@ void SdlBackend::SetClip(const Rect* clip) {
     SDL_FRect f = ToPixels(c);
     SDL_Rect px{static_cast<int>(std::floor(f.x)), static_cast<int>(std::floor(f.y)),
                 static_cast<int>(std::ceil(f.w)), static_cast<int>(std::ceil(f.h))};
+    if (inRegion_ && !SDL_IntersectRect(&px, &regionPx_, &px)) px = {regionPx_.x, regionPx_.y, 0, 0};
+    if (cover_.active) Settle();  // a pending clear keeps its own clip
+    clipPx_ = px;
     SDL_RenderSetClipRect(renderer_, &px);
 }
 
 void SdlBackend::FillRect(const Rect& r, Color c) {
-    SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
     SDL_FRect f = ToPixels(r);
     ++drawCalls_;
     pixelsCovered_ += f.w * f.h;
+    if (cover_.active && Byte(c.a) < 255) {
+        // The pixels the renderer fills: its rectangle cut to whole pixels, as it does.
+        const SDL_Rect filled{static_cast<int>(f.x), static_cast<int>(f.y), std::max(static_cast<int>(f.w), 1),
+                              std::max(static_cast<int>(f.h), 1)};
+        if (Covers(filled, clipPx_)) {
+            if (CachedTexture* w = Washed(cover_.t, cover_.src, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)})) {
+                cover_.t = w;
+                cover_.src = {0, 0, w->w, w->h};
+                return;
+            }
+        }
+    }
+    Settle();
+    SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+    // An opaque fill blended gives its own colour: writing it straight is the same, and cheap.
+    const bool opaque = Byte(c.a) == 255;
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderFillRectF(renderer_, &f);
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 SDL_Texture* SdlBackend::Upload(SDL_Surface* surface) {
@@ -408,13 +599,14 @@ SdlBackend::CachedTexture* SdlBackend::PictureTexture(const std::string& name, i
     CachedTexture ct{Upload(s), img.width, img.height, frame_};
     SDL_FreeSurface(s);
     if (!ct.texture) return nullptr;
+    ct.opaque = std::all_of(img.pixels.begin(), img.pixels.end(), [](uint32_t p) { return (p >> 24) == 0xff; });
     return &(textures_[key] = ct);
 }
 
-void SdlBackend::DrawPicture(const std::string& name, const Rect& dst, Color tint, float angle, bool flipX, bool flipY,
-                             float fill) {
+bool SdlBackend::Place(const std::string& name, const Rect& dst, float angle, bool flipX, bool flipY, float fill,
+                       Placed& out) {
     SDL_FRect d = ToPixels(dst);
-    if (d.w < 0.5f || d.h < 0.5f) return;
+    if (d.w < 0.5f || d.h < 0.5f) return false;
     // A picture of the catalogue whose file is not there draws its emoji.
     const std::string* drawn = &name;
     const ArtPicture* art = ArtCatalogue::Find(name);
@@ -424,38 +616,98 @@ void SdlBackend::DrawPicture(const std::string& name, const Rect& dst, Color tin
         art = nullptr;
     }
     CachedTexture* t = PictureTexture(*drawn, static_cast<int>(std::ceil(d.w)), static_cast<int>(std::ceil(d.h)));
-    if (!t) return;
-    bool emoji = drawn->compare(0, kEmojiPrefix.size(), kEmojiPrefix) == 0;
-    if (emoji || art) {
-        // Keep the glyph's aspect inside the box; pictures of emoji are never tinted.
+    if (!t) return false;
+    out.t = t;
+    out.fixedColour = drawn->compare(0, kEmojiPrefix.size(), kEmojiPrefix) == 0 || art;
+    out.sourcePx = 0;
+    if (out.fixedColour) {
+        // Keep the glyph's aspect inside the box.
         float s = std::min(d.w / t->w, d.h / t->h);
         float w = t->w * s, h = t->h * s;
         d = {d.x + (d.w - w) * 0.5f, d.y + (d.h - h) * 0.5f, w, h};
-        SDL_SetTextureColorMod(t->texture, 255, 255, 255);
         // How much larger than its source the picture is drawn: a bitmap's own pixels, the
         // emoji font's one strike; vectors are rendered at their size.
-        float sourcePx = static_cast<float>(kEmojiGlyph);
-        if (art) sourcePx = art->kind == ArtPicture::Kind::Bitmap ? static_cast<float>(source->bitmap.width) : 0.0f;
-        if (sourcePx > 0) maxUpscale_ = std::max(maxUpscale_, std::max(w, h) / sourcePx);
+        out.sourcePx = static_cast<float>(kEmojiGlyph);
+        if (art) out.sourcePx = art->kind == ArtPicture::Kind::Bitmap ? static_cast<float>(source->bitmap.width) : 0.0f;
+    }
+    out.src = {0, 0, t->w, t->h};
+    if (fill < 1) {
+        out.src.w = std::max(1, static_cast<int>(std::lround(t->w * fill)));
+        d.w *= fill;
+    }
+    out.d = d;
+    out.flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    out.angle = angle;
+    const float quarters = angle / 90.0f;
+    const int quarter = static_cast<int>(std::lround(quarters)), turn = ((quarter % 4) + 4) % 4;
+    if (putOff_ && fill >= 1 && (out.flip != 0 || turn != 0) && std::fabs(quarters - quarter) * 90.0f < 0.01f) {
+        // A flipped or quarter-turned picture comes from a copy cached in that form.
+        if (CachedTexture* k = Turned(t, out.flip, turn)) {
+            out.t = k;
+            out.src = {0, 0, k->w, k->h};
+            if (turn % 2 != 0) d = {d.x + (d.w - d.h) * 0.5f, d.y + (d.h - d.w) * 0.5f, d.h, d.w};
+            out.d = d;
+            out.flip = 0;
+            out.angle = 0;
+            angle = 0;
+        }
+    }
+    // Same size: a plain copy on whole pixels takes the renderer's fast unscaled path, and
+    // cut by a clip it gives exactly the pixels it gives whole.
+    out.copy = out.flip == 0 && std::fabs(angle) < 0.01f && std::fabs(d.w - out.src.w) < 1.0f &&
+               std::fabs(d.h - out.src.h) < 1.0f;
+    return true;
+}
+
+bool SdlBackend::ExactUnderClip(const std::string& name, const Rect& dst, float angle, bool flipX, bool flipY,
+                                float fill) {
+    Placed p;
+    return !Place(name, dst, angle, flipX, flipY, fill, p) || p.copy;
+}
+
+void SdlBackend::DrawPicture(const std::string& name, const Rect& dst, Color tint, float angle, bool flipX, bool flipY,
+                             float fill) {
+    Placed p;
+    if (!Place(name, dst, angle, flipX, flipY, fill, p)) return;
+    CachedTexture* t = p.t;
+    bool white = p.fixedColour || (Byte(tint.r) == 255 && Byte(tint.g) == 255 && Byte(tint.b) == 255);
+    if (!white)
+        if (CachedTexture* k = Tinted(t, {Byte(tint.r), Byte(tint.g), Byte(tint.b), 255})) {
+            t = k;
+            white = true;
+        }
+    if (putOff_ && p.copy && t->opaque && Byte(tint.a) == 255 && white) {
+        const SDL_Rect di{static_cast<int>(std::lround(p.d.x)), static_cast<int>(std::lround(p.d.y)), p.src.w, p.src.h};
+        if (Covers(di, clipPx_)) {
+            // Over all the clip lets through: what lay below, the clear too, is hidden anyway.
+            if (clearPending_ && Covers(clipPx_, clearPx_)) clearPending_ = false;
+            Settle();
+            ++drawCalls_;
+            pixelsCovered_ += p.d.w * p.d.h;
+            cover_ = {true, t, p.src, di};
+            return;
+        }
+    }
+    Settle();
+    if (p.fixedColour && p.sourcePx > 0) maxUpscale_ = std::max(maxUpscale_, std::max(p.d.w, p.d.h) / p.sourcePx);
+    if (white) {
+        // Pictures of emoji and of the art are never tinted; a tinted copy is in its colour.
+        SDL_SetTextureColorMod(t->texture, 255, 255, 255);
     } else {
         SDL_SetTextureColorMod(t->texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
     }
     SDL_SetTextureAlphaMod(t->texture, Byte(tint.a));
-    // Blending costs the software renderer dearly; opaque pictures drawn at full alpha need none.
-    SDL_Rect src{0, 0, t->w, t->h};
-    if (fill < 1) {
-        src.w = std::max(1, static_cast<int>(std::lround(t->w * fill)));
-        d.w *= fill;
-    }
-    int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     ++drawCalls_;
-    pixelsCovered_ += d.w * d.h;
-    if (flip == 0 && std::fabs(angle) < 0.01f && std::fabs(d.w - src.w) < 1.0f && std::fabs(d.h - src.h) < 1.0f) {
-        // Same size: a plain copy on whole pixels takes the renderer's fast unscaled path.
-        SDL_Rect di{static_cast<int>(std::lround(d.x)), static_cast<int>(std::lround(d.y)), src.w, src.h};
-        SDL_RenderCopy(renderer_, t->texture, &src, &di);
+    pixelsCovered_ += p.d.w * p.d.h;
+    if (p.copy) {
+        // A wholly opaque picture at full alpha covers what lies below: copied without blending.
+        const SDL_BlendMode mode = t->opaque && Byte(tint.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        if (mode != t->mode) SDL_SetTextureBlendMode(t->texture, t->mode = mode);
+        SDL_Rect di{static_cast<int>(std::lround(p.d.x)), static_cast<int>(std::lround(p.d.y)), p.src.w, p.src.h};
+        SDL_RenderCopy(renderer_, t->texture, &p.src, &di);
     } else {
-        SDL_RenderCopyExF(renderer_, t->texture, &src, &d, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+        if (t->mode != SDL_BLENDMODE_BLEND) SDL_SetTextureBlendMode(t->texture, t->mode = SDL_BLENDMODE_BLEND);
+        SDL_RenderCopyExF(renderer_, t->texture, &p.src, &p.d, p.angle, nullptr, static_cast<SDL_RendererFlip>(p.flip));
     }
 }
 
@@ -501,8 +753,19 @@ SdlBackend::CachedTexture* SdlBackend::TextTexture(std::string_view utf8, int px
     return &(textures_[key] = ct);
 }
 
+void SdlBackend::CopyInColour(CachedTexture* t, SDL_Color c, const SDL_FRect& d) {
+    if (CachedTexture* k = Tinted(t, c)) {
+        t = k;
+        c.r = c.g = c.b = 255;
+    }
+    SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t->texture, c.a);
+    SDL_RenderCopyF(renderer_, t->texture, nullptr, &d);
+}
+
 void SdlBackend::DrawText(std::string_view utf8, float size, bool bold, Vec2 topLeft, Color c, bool outline) {
     if (utf8.empty()) return;
+    Settle();
     int px = std::max(1, static_cast<int>(std::lround(size * ppu_)));
     float x = offX_ + topLeft.x * ppu_, y = offY_ + topLeft.y * ppu_;
     if (outline) {
@@ -511,24 +774,18 @@ void SdlBackend::DrawText(std::string_view utf8, float size, bool bold, Vec2 top
         const int ow = std::max(1, (px + 4) / 8);
         if (CachedTexture* t = TextTexture(utf8, px, bold, ow)) {
             const float shadow = std::max(1.0f, std::round(ow * 0.8f));
-            SDL_SetTextureColorMod(t->texture, 0, 0, 0);
-            SDL_SetTextureAlphaMod(t->texture, Byte(c.a * 0.45f));
             SDL_FRect sd{std::round(x) - ow + shadow * 0.5f, std::round(y) - ow + shadow, static_cast<float>(t->w),
                          static_cast<float>(t->h)};
-            SDL_RenderCopyF(renderer_, t->texture, nullptr, &sd);
-            SDL_SetTextureColorMod(t->texture, 20, 12, 10);
-            SDL_SetTextureAlphaMod(t->texture, Byte(c.a * 0.92f));
+            CopyInColour(t, {0, 0, 0, Byte(c.a * 0.45f)}, sd);
             SDL_FRect d{std::round(x) - ow, std::round(y) - ow, static_cast<float>(t->w), static_cast<float>(t->h)};
-            SDL_RenderCopyF(renderer_, t->texture, nullptr, &d);
+            CopyInColour(t, {20, 12, 10, Byte(c.a * 0.92f)}, d);
         }
     }
     CachedTexture* t = TextTexture(utf8, px, bold, 0);
     if (!t) return;
-    SDL_SetTextureColorMod(t->texture, Byte(c.r), Byte(c.g), Byte(c.b));
-    SDL_SetTextureAlphaMod(t->texture, Byte(c.a));
     // Whole pixels keep glyphs crisp.
     SDL_FRect d{std::round(x), std::round(y), static_cast<float>(t->w), static_cast<float>(t->h)};
-    SDL_RenderCopyF(renderer_, t->texture, nullptr, &d);
+    CopyInColour(t, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}, d);
 }
 
 void SdlBackend::Evict() {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/gfx/ArtCatalogue.h"
 #include "engine/gfx/PixelImage.h"
@@ -53,14 +54,20 @@ public:
     // Draws the session when anything changed since the last frame (or when forced).
     bool Present(const Session& session, bool force = false);
     bool Screenshot(const Session& session, const std::string& path);
+    // The pixels on the target now (ARGB, rows of outW pixels), as last drawn; nothing is drawn.
+    bool ReadPixels(std::vector<uint32_t>& out, int& width, int& height);
 
     // RenderDevice
     void BeginFrame(Color clear) override;
+    bool KeepsFrame() const override { return keepsFrame_; }
+    void BeginRegion(const Rect& region, Color clear) override;
     void EndFrame() override;
     void SetClip(const Rect* clip) override;
     void FillRect(const Rect& r, Color c) override;
     void DrawPicture(const std::string& name, const Rect& dst, Color tint, float angleDegrees, bool flipX, bool flipY,
                      float fillAmount) override;
+    bool ExactUnderClip(const std::string& name, const Rect& dst, float angleDegrees, bool flipX, bool flipY,
+                        float fillAmount) override;
     Vec2 MeasureText(std::string_view utf8, float size, bool bold) override;
     void DrawText(std::string_view utf8, float size, bool bold, Vec2 topLeft, Color c, bool outline) override;
     float PixelsPerUnit() const override { return ppu_; }
@@ -87,6 +94,8 @@ private:
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
         int64_t lastUsed = 0;
+        bool opaque = false;  // every pixel fully opaque
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     };
     // A picture of the art folder, decoded once: a bitmap at its own size, or a vector's text.
     struct ArtSource {
@@ -95,6 +104,18 @@ private:
         std::string svg;
         int64_t lastUsed = 0;
     };
+    // Where a picture lands: its texture, the part of it and the pixels it covers.
+    struct Placed {
+        CachedTexture* t = nullptr;
+        SDL_Rect src{};
+        SDL_FRect d{};
+        int flip = 0;
+        float angle = 0;
+        bool copy = false;         // an unscaled copy on whole pixels
+        bool fixedColour = false;  // emoji and art are never tinted
+        float sourcePx = 0;        // the source's own pixels, for the upscale figure; 0: none
+    };
+    bool Place(const std::string& name, const Rect& dst, float angle, bool flipX, bool flipY, float fill, Placed& out);
     const ArtSource* Art(const std::string& name, const ArtPicture& picture);
     bool ArtImage(const ArtPicture& picture, const ArtSource& source, int bw, int bh, PixelImage& out);
     void UpdateLayout();
@@ -102,10 +123,31 @@ private:
     TTF_Font* Font(int px, bool bold, int outline);
     CachedTexture* PictureTexture(const std::string& name, int wPx, int hPx);
     CachedTexture* TextTexture(std::string_view utf8, int px, bool bold, int outline);
+    void CopyInColour(CachedTexture* t, SDL_Color c, const SDL_FRect& d);
     SDL_Texture* Upload(SDL_Surface* surface);
     void Evict();
 
     void OpenAudio();
+    // Software targets put off two things a frame often makes needless: the clear waits for the
+    // first draw (an opaque picture over all of it makes it moot), and an opaque picture over
+    // everything the clip lets through waits for the next call (a translucent fill over it is
+    // then drawn into it once, cached, instead of blended over the frame each time).
+    void Settle();
+    CachedTexture* Washed(CachedTexture* base, const SDL_Rect& src, SDL_Color wash);
+    // A copy of a texture in a colour, so a tinted picture or coloured text is not modulated on
+    // every draw. Always made, from the first draw: the fast plain blit rounds otherwise than
+    // the modulating one, so switching later would change pixels a partial redraw keeps. A
+    // colour that moves leaves a copy a frame behind, dropped unused like any other. Null:
+    // modulate (not a software renderer, white, or no copy could be made).
+    CachedTexture* Tinted(CachedTexture* base, SDL_Color tint);
+    // A copy flipped (SDL's flip bits) and turned clockwise by quarter turns, so it is copied
+    // as it is rather than transformed on every draw.
+    CachedTexture* Turned(CachedTexture* base, int flip, int quarter);
+    struct Cover {
+        bool active = false;
+        CachedTexture* t = nullptr;
+        SDL_Rect src{}, dst{};
+    };
 
     BackendOptions options_;
     std::unique_ptr<SdlAudioDevice> audio_;
@@ -130,6 +172,17 @@ private:
     bool minimized_ = false;
     bool focused_ = true;
     bool ttfStarted_ = false;
+    // An offscreen surface, or a software renderer's window surface, keeps its pixels between
+    // frames; a GPU's back buffer and the browser's canvas do not.
+    bool keepsFrame_ = false;
+    bool inRegion_ = false;
+    SDL_Rect regionPx_{};
+    bool putOff_ = false;  // a software renderer: what Settle does is worth it
+    bool clearPending_ = false;
+    SDL_Rect clearPx_{};
+    Color clearColour_;
+    SDL_Rect clipPx_{};
+    Cover cover_;
 };
 
 }  // namespace eng::sdl
