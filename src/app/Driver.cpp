@@ -1,9 +1,15 @@
 #include "app/Driver.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <sstream>
+#include <string_view>
 
 #include "app/App.h"
 #include "app/PlayStrategy.h"
@@ -87,6 +93,72 @@ using nlohmann::json;
 namespace {
 
 json Error(const std::string& message) { return {{"ok", false}, {"error", message}}; }
+
+// Whether every byte sequence is well-formed UTF-8 (no overlong forms, surrogates or code points
+// past U+10FFFF): JSON carries nothing else.
+bool IsUtf8(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        size_t extra = 0;
+        uint32_t cp = 0, least = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            extra = 1, cp = c & 0x1Fu, least = 0x80;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2, cp = c & 0x0Fu, least = 0x800;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3, cp = c & 0x07u, least = 0x10000;
+        } else {
+            return false;
+        }
+        if (s.size() - i <= extra) return false;
+        for (size_t k = 1; k <= extra; ++k) {
+            const auto d = static_cast<unsigned char>(s[i + k]);
+            if ((d & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (d & 0x3Fu);
+        }
+        if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+// The next word as a whole number in [lo, hi]: "5abc", "1e3" and anything past the range are
+// refused, so no command ever runs on a wrapped or truncated value.
+template <class T>
+std::optional<T> IntArg(std::istream& in, T lo, T hi) {
+    std::string word;
+    if (!(in >> word)) return std::nullopt;
+    T v{};
+    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
+    if (ec != std::errc() || end != word.data() + word.size() || v < lo || v > hi) return std::nullopt;
+    return v;
+}
+
+// The next word as a finite decimal number in [lo, hi] (no nan, no inf, no trailing text).
+std::optional<double> RealArg(std::istream& in, double lo, double hi) {
+    std::string word;
+    if (!(in >> word)) return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(word.c_str(), &end);
+    if (errno == ERANGE || end != word.c_str() + word.size() || !std::isfinite(v) || v < lo || v > hi)
+        return std::nullopt;
+    // strtod takes hex floats and "infinity"; a driver script writes plain decimals.
+    if (word.find_first_of("xXnN") != std::string::npos) return std::nullopt;
+    return v;
+}
+
+// Limits of the driver's numbers: a day of game time per command, taps and drags well past any
+// window's edge, the local clock moved by at most 10,000 years.
+constexpr double kMaxAdvanceSeconds = 86400;
+constexpr int kMaxFrames = 86400 * 60;
+constexpr double kMaxCanvasReach = 10000;
+constexpr double kMaxClockSeconds = 10000.0 * 366 * 86400;
+constexpr int kMaxPlayThroughTaps = 1000000;
 
 const char* TypeName(Location::Type t) {
     static const char* names[] = {"none", "leftRightBorderNormal", "bottomBorderNormal", "upperBorderNormal",
@@ -820,17 +892,17 @@ json Driver::Run(const std::string& line) {
 
     if (cmd.empty()) return Error("empty command");
     if (cmd == "advance") {
-        double secs = -1;
-        if (!(in >> secs) || secs < 0) return Error("usage: advance SECONDS");
-        int frames = static_cast<int>(std::ceil(secs * 60.0 - 1e-6));
+        const std::optional<double> secs = RealArg(in, 0, kMaxAdvanceSeconds);
+        if (!secs) return Error("usage: advance SECONDS (0 to 86400)");
+        const int frames = std::max(0, static_cast<int>(std::ceil(*secs * 60.0 - 1e-6)));
         app_.StepFrames(frames);
         return {{"ok", true}, {"frames", frames}, {"time", eng::Time::unscaledTime}};
     }
     if (cmd == "frames") {
-        int n = -1;
-        if (!(in >> n) || n < 0) return Error("usage: frames N");
-        app_.StepFrames(n);
-        return {{"ok", true}, {"frames", n}, {"time", eng::Time::unscaledTime}};
+        const std::optional<int> n = IntArg(in, 0, kMaxFrames);
+        if (!n) return Error("usage: frames N (0 to 5184000)");
+        app_.StepFrames(*n);
+        return {{"ok", true}, {"frames", *n}, {"time", eng::Time::unscaledTime}};
     }
     if (cmd == "buttons") return Buttons();
     if (cmd == "tap") {
@@ -852,8 +924,10 @@ json Driver::Run(const std::string& line) {
     if (cmd == "scroll") {
         // A drag through the normal input path: DY > 0 shows what lies further down (or on).
         std::string id;
-        float dy = 0;
-        if (!(in >> id >> dy)) return Error("usage: scroll ID DY");
+        in >> id;
+        const std::optional<double> delta = RealArg(in, -kMaxCanvasReach, kMaxCanvasReach);
+        if (id.empty() || !delta) return Error("usage: scroll ID DY (-10000 to 10000)");
+        const auto dy = static_cast<float>(*delta);
         eng::ScrollView* view = FindScrollView(s, id);
         if (!view) return Error("no scrolling view " + id + " is shown");
         const eng::Vec2 at = view->gameObject()->CanvasRect().Center();
@@ -871,8 +945,10 @@ json Driver::Run(const std::string& line) {
         return {{"ok", true}, {"offset", view->offset()}, {"max", view->maxOffset()}};
     }
     if (cmd == "tap-tile") {
-        int r = -1, c = -1;
-        if (!(in >> r >> c)) return Error("usage: tap-tile ROW COLUMN");
+        const std::optional<int> row = IntArg(in, INT_MIN, INT_MAX);
+        const std::optional<int> column = row ? IntArg(in, INT_MIN, INT_MAX) : std::nullopt;
+        if (!column) return Error("usage: tap-tile ROW COLUMN");
+        const int r = *row, c = *column;
         if (!DungeonShown()) return Error("no dungeon is shown");
         const AreaManager* am = AreaManager::instance;
         if (r < 0 || c < 0 || r >= am->TotalRows() || c >= am->TotalCollumns()) return Error("no such tile");
@@ -882,9 +958,10 @@ json Driver::Run(const std::string& line) {
         return Tap(p.x, p.y);
     }
     if (cmd == "tap-at") {
-        float x = 0, y = 0;
-        if (!(in >> x >> y)) return Error("usage: tap-at X Y");
-        return Tap(x, y);
+        const std::optional<double> x = RealArg(in, -kMaxCanvasReach, kMaxCanvasReach);
+        const std::optional<double> y = x ? RealArg(in, -kMaxCanvasReach, kMaxCanvasReach) : std::nullopt;
+        if (!y) return Error("usage: tap-at X Y (-10000 to 10000)");
+        return Tap(static_cast<float>(*x), static_cast<float>(*y));
     }
     if (cmd == "key") {
         std::string k;
@@ -906,9 +983,10 @@ json Driver::Run(const std::string& line) {
     }
     if (cmd == "store-set-int") {
         std::string key;
-        long long v = 0;
-        if (!(in >> key >> v) || v < INT32_MIN || v > INT32_MAX) return Error("usage: store-set-int KEY INT32");
-        store.SetInt(key, static_cast<int32_t>(v));
+        in >> key;
+        const std::optional<int32_t> v = IntArg<int32_t>(in, INT32_MIN, INT32_MAX);
+        if (key.empty() || !v) return Error("usage: store-set-int KEY INT32");
+        store.SetInt(key, *v);
         store.Flush();
         return {{"ok", true}};
     }
@@ -933,9 +1011,9 @@ json Driver::Run(const std::string& line) {
         return {{"ok", true}, {"clock", eng::Clock::Now().ToIso8601()}};
     }
     if (cmd == "clock-advance") {
-        double secs = 0;
-        if (!(in >> secs)) return Error("usage: clock-advance SECONDS");
-        eng::Clock::Advance(secs);
+        const std::optional<double> secs = RealArg(in, -kMaxClockSeconds, kMaxClockSeconds);
+        if (!secs) return Error("usage: clock-advance SECONDS (at most 10,000 years either way)");
+        eng::Clock::Advance(*secs);
         return {{"ok", true}, {"clock", eng::Clock::Now().ToIso8601()}};
     }
     if (cmd == "screenshot") {
@@ -947,7 +1025,12 @@ json Driver::Run(const std::string& line) {
     if (cmd == "play-through") {
         if (!DungeonShown()) return Error("no dungeon is shown");
         int steps = 4000;
-        in >> steps;
+        in >> std::ws;
+        if (!in.eof()) {
+            const std::optional<int> n = IntArg(in, 1, kMaxPlayThroughTaps);
+            if (!n) return Error("usage: play-through [TAPS] (1 to 1000000)");
+            steps = *n;
+        }
         PlayStrategy player([this](const std::string& c) { return Run(c); });
         const PlayStrategy::Result r = player.PlayDungeon(steps);
         return {{"ok", r.left}, {"left", r.left}, {"died", r.died}, {"steps", r.steps}, {"floorsSeen", r.floorsSeen}, {"storyTaps", r.storyTaps},
@@ -977,6 +1060,21 @@ nlohmann::json Driver::NextTap() {
     return {{"ok", true}, {"move", "wait"}, {"waiting", m.waiting}, {"settle", m.settle}};
 }
 
-std::string Driver::Execute(const std::string& line) { return Run(line).dump(); }
+std::string Driver::Execute(const std::string& line) {
+    json answer;
+    if (!IsUtf8(line)) {
+        answer = Error("the command is not valid UTF-8");
+    } else {
+        try {
+            answer = Run(line);
+        } catch (const std::exception& e) {
+            // One line of JSON whatever happened: the script sees the failure, not a dead pipe.
+            answer = Error(std::string("the command failed: ") + e.what());
+        }
+    }
+    // Text from outside (store keys and values, names from a damaged file) may hold bytes that are
+    // not UTF-8: each such byte is written as U+FFFD.
+    return answer.dump(-1, ' ', false, json::error_handler_t::replace);
+}
 
 }  // namespace korvun

@@ -21,6 +21,7 @@
 #include "game/combat/EncountersManager.h"
 #include "game/core/Calculations.h"
 #include "game/core/Globals.h"
+#include "game/core/Saturating.h"
 #include "game/core/Helpers.h"
 #include "game/core/ObjectLinks.h"
 #include "game/dungeon/Area.h"
@@ -151,7 +152,7 @@ eng::Sequence MonsterLocation::HitSequence(bool _playerAttacks, FinishedAttack _
     int strength = _useArtefacts ? Globals::actualPlayersStrength
                                  : static_cast<int>(std::nearbyint(_percentOfMonsterHP / 100.0f * static_cast<float>(monsterInitialHP)));
     if (strength <= 0) strength = 1;
-    Globals::playerStats.totalDamageDealt += strength;
+    AddSaturating(Globals::playerStats.totalDamageDealt, strength);
     if (_playerAttacks) PlayPlayerAttackAnimation();
     co_await eng::Wait(0.05f);
     monsterHP = std::max(0, monsterHP - strength);
@@ -188,7 +189,7 @@ void MonsterLocation::Die() {
     Key* key = HoldsKey;
     Monster* figure = monster;
     ++Globals::monstersKilled;
-    ++Globals::playerStats.totalMonstersKilled;
+    AddSaturating(Globals::playerStats.totalMonstersKilled, 1);
     fighting = false;
     if (FightManager::instance) FightManager::instance->fighting = false;
     tile->Clear(false);  // resets this overlay too

@@ -27,6 +27,7 @@
 #include "game/combat/Spell.h"
 #include "game/core/Calculations.h"
 #include "game/core/Globals.h"
+#include "game/core/Saturating.h"
 #include "game/economy/EquipCharacter.h"
 #include "game/economy/EquipmentManager.h"
 #include "game/economy/RewardsManager.h"
@@ -142,7 +143,7 @@ void Player::InitForGame(bool _reviving, Artefact* _revivingArtefact) {
     lifeState = LifeState::live;
     PlayerStats& ps = Globals::playerStats;
     if (_reviving) {
-        ps.totalRevived += 1;
+        AddSaturating(ps.totalRevived, 1);
         LoadSave::SaveStatistics(true);
         RefreshImages();
     } else {
@@ -178,7 +179,7 @@ void Player::InitForGame(bool _reviving, Artefact* _revivingArtefact) {
 
 void Player::GainExperience(int32_t _hitCount) {
     int32_t& exp = Entry(Globals::playerStats.exp);
-    exp += _hitCount;
+    AddSaturating(exp, _hitCount);
     if (exp >= expForNextLevel) {
         IncreaseLevel(true, 1);
         Entry(Globals::playerStats.exp) -= expForNextLevel;
@@ -192,16 +193,16 @@ void Player::IncreaseLevel(bool _effects, int32_t _byHowMuch) {
     PlayerStats& ps = Globals::playerStats;
     const int32_t hero = Selected();
     int32_t& level = Entry(ps.level);
-    level += _byHowMuch;
+    AddSaturating(level, _byHowMuch, 1);
     LoadSave::SaveLevel(hero, true);
 
     int32_t& baseInitiative = Entry(ps.initiative);
     int32_t& baseStrength = Entry(ps.strength);
     int32_t& baseHP = Entry(ps.HP);
     const int32_t oldInitiative = baseInitiative, oldStrength = baseStrength, oldHP = baseHP;
-    baseInitiative += _byHowMuch * Calculations::GainPerLevelInitiative(hero, level);
-    baseStrength += Calculations::GainPerLevelStrength(hero, level, _byHowMuch);
-    baseHP += _byHowMuch * Calculations::GainPerLevelHP(hero, level);
+    AddSaturating(baseInitiative, int64_t{_byHowMuch} * Calculations::GainPerLevelInitiative(hero, level));
+    AddSaturating(baseStrength, Calculations::GainPerLevelStrength(hero, level, _byHowMuch));
+    AddSaturating(baseHP, int64_t{_byHowMuch} * Calculations::GainPerLevelHP(hero, level));
     LoadSave::SaveInitiative(hero, true);
     LoadSave::SaveHP(hero, true);
     LoadSave::SaveStrength(hero, true);
