@@ -88,6 +88,17 @@ TEST_F(RecordTest, AStoredHeroOutsideOneToFourStartsAsHeroOne) {
     }
 }
 
+TEST_F(RecordTest, NegativeStoredProgressLeavesHeroOneHisFirstDungeon) {
+    for (const char* stored : {"-1", "-2147483648"}) {
+        SCOPED_TRACE(stored);
+        Prepare({std::string("store-set-int LocationsFinished0 ") + stored});
+        const json st = Start();
+        EXPECT_EQ(st["playerStats"]["finishedDungeon"][0], 0);
+        EnterDungeon(1);
+        EXPECT_EQ(game->Do("state")["globals"]["actualDungeon"], 1);
+    }
+}
+
 TEST_F(RecordTest, StateListsEveryRecordFieldAndEveryRunField) {
     Prepare({});
     const json menu = Start();

@@ -41,13 +41,13 @@ PlayerStats Sample() {
                 auto& value = p.*member;
                 using T = std::decay_t<decltype(value)>;
                 if constexpr (std::is_same_v<T, int32_t>) {
-                    value = Is(f, &PlayerStats::selectedChar) ? 3 : 1000 + row;
+                    value = Is(f, &PlayerStats::selectedChar) ? 3 : Is(f, &PlayerStats::shopSaleAmount) ? 40 : 1000 + row;
                 } else if constexpr (std::is_same_v<T, bool>) {
                     value = f.fallback != 1;
                 } else if constexpr (std::is_same_v<T, std::vector<int32_t>>) {
                     value.assign(length, 0);
                     for (size_t i = 0; i < length; ++i) value[i] = 10 * row + static_cast<int32_t>(i) + 2;
-                    if (Is(f, &PlayerStats::unlockedCharacter)) value[0] = 1;  // forced at every load
+                    if (Is(f, &PlayerStats::unlockedCharacter)) value.assign(length, 1);  // a flag per hero
                 } else if constexpr (std::is_same_v<T, std::vector<uint8_t>>) {
                     value.assign(length, 0);
                     for (size_t i = 0; i < length; ++i) value[i] = static_cast<uint8_t>((5 * row + i + 2) % 250);
