@@ -13,7 +13,10 @@
 #include "app/PlayStrategy.h"
 #include "game/core/FieldCount.h"
 #include "game/core/Globals.h"
+#include "game/dungeon/Area.h"
+#include "game/dungeon/AreaCatalogue.h"
 #include "game/persistence/PlayerRecord.h"
+#include "game/scenes/GameSession.h"
 
 namespace {
 
@@ -88,14 +91,23 @@ TEST_F(RecordTest, AStoredHeroOutsideOneToFourStartsAsHeroOne) {
     }
 }
 
-TEST_F(RecordTest, NegativeStoredProgressLeavesHeroOneHisFirstDungeon) {
-    for (const char* stored : {"-1", "-2147483648"}) {
-        SCOPED_TRACE(stored);
-        Prepare({std::string("store-set-int LocationsFinished0 ") + stored});
+// Progress from a damaged store reads as the nearest a hero can have: none below his first
+// dungeon, none past his area's last.
+TEST_F(RecordTest, StoredProgressOutsideTheAreaReadsAsTheNearestDungeon) {
+    struct Case {
+        std::string stored;
+        int finished;  // -1: all of the area's dungeons
+    };
+    for (const Case& c : std::vector<Case>{{"-1", 0}, {"-2147483648", 0}, {"1000", -1}, {"2147483647", -1}}) {
+        SCOPED_TRACE(c.stored);
+        Prepare({"store-set-int LocationsFinished0 " + c.stored});
         const json st = Start();
-        EXPECT_EQ(st["playerStats"]["finishedDungeon"][0], 0);
-        EnterDungeon(1);
-        EXPECT_EQ(game->Do("state")["globals"]["actualDungeon"], 1);
+        const int all = static_cast<int>(game->app->game().areas().areas.at(0)->LocationDefinitions.size());
+        EXPECT_EQ(st["playerStats"]["finishedDungeon"][0], c.finished < 0 ? all : c.finished);
+        // The newest open dungeon is in view, and takes the hero in.
+        const int newest = c.finished < 0 ? all : c.finished + 1;
+        EnterDungeon(newest);
+        EXPECT_EQ(game->Do("state")["globals"]["actualDungeon"], newest);
     }
 }
 

@@ -285,6 +285,19 @@ TEST_F(LoadSaveTest, StoredNumbersOutsideTheirRangeReadAsTheNearestValidOne) {
     EXPECT_EQ(ps().totalDamageDealt, std::numeric_limits<int32_t>::max());
     EXPECT_FALSE(Problems());
 
+    // Artefact levels past the highest and hint states past "seen", read by their owners.
+    Globals::Reset();
+    kv().DeleteAll();
+    log_.clear();
+    kv().SetString("Artefacts", "051255007");
+    kv().SetString("TutorialStates", "002001000");
+    LoadSave::LoadField(korvun::PlayerRecord::Of(&PlayerStats::artefacts), 3);
+    LoadSave::LoadField(korvun::PlayerRecord::Of(&PlayerStats::TutorialStates), 3);
+    EXPECT_EQ(ps().artefacts, (std::vector<uint8_t>{Globals::maxArtefactLevel, Globals::maxArtefactLevel, 7}));
+    EXPECT_EQ(ps().TutorialStates, (std::vector<uint8_t>{1, 1, 0}));
+    EXPECT_TRUE(Warned("\"Artefacts\" entry 2 is 255"));
+    EXPECT_TRUE(Warned("\"TutorialStates\" entry 1 is 2, outside 0..1; read as 1"));
+
     // The shop's stock, read by the shop at the length it gives the arrays.
     Globals::Reset();
     kv().DeleteAll();

@@ -50,7 +50,10 @@ PlayerStats Sample() {
                     if (Is(f, &PlayerStats::unlockedCharacter)) value.assign(length, 1);  // a flag per hero
                 } else if constexpr (std::is_same_v<T, std::vector<uint8_t>>) {
                     value.assign(length, 0);
-                    for (size_t i = 0; i < length; ++i) value[i] = static_cast<uint8_t>((5 * row + i + 2) % 250);
+                    // Within what the row may hold: artefact levels and hint flags have their own tops.
+                    const auto top = static_cast<size_t>(PlayerRecord::RangeOf(f).hi);
+                    for (size_t i = 0; i < length; ++i)
+                        value[i] = static_cast<uint8_t>(top >= 250 ? (5 * row + i + 2) % 250 : (5 * row + i + 1) % (top + 1));
                 } else {
                     value = eng::DateTime::FromCivil(2025, 1 + row % 12, 2, 3, 4, 5, eng::DateTimeKind::Local);
                 }

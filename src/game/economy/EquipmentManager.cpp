@@ -60,8 +60,7 @@ void EquipmentManager::Init() {
     std::vector<uint8_t>* artefactSlots[4] = {&ps.equippedArtefact1, &ps.equippedArtefact2, &ps.equippedArtefact3,
                                               &ps.equippedArtefact4};
     for (size_t s = 0; s < 4; ++s) artefactSlots[s]->assign(kArtefactSlots[s], kArtefactSlots[s] + 4);
-    ps.artefacts = LoadSave::LoadBytesArray(static_cast<int32_t>(artefacts.size()),
-                                            PlayerRecord::Of(&PlayerStats::artefacts).key);
+    LoadSave::LoadField(PlayerRecord::Of(&PlayerStats::artefacts), static_cast<int32_t>(artefacts.size()));
 
     // An empty or missing key gives the default kit.
     LoadSave::LoadField(PlayerRecord::Of(&PlayerStats::equippedWeapon));

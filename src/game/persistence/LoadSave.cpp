@@ -345,6 +345,13 @@ void LoadSave::LoadField(const Field& _field, int32_t _entries) {
                 return;
             }
             v = LoadBytesArray(static_cast<int32_t>(count), f.key);
+            const PlayerRecord::Range r = PlayerRecord::RangeOf(f);
+            for (size_t i = 0; i < v.size(); ++i)
+                if (v[i] > r.hi) {
+                    eng::Log::Warn("save: \"%s\" entry %zu is %d, outside %d..%d; read as %d", KeyOf(f).c_str(), i + 1,
+                                   v[i], r.lo, r.hi, r.hi);
+                    v[i] = static_cast<uint8_t>(r.hi);
+                }
             return;
         }
         case Encoding::Integer: break;
@@ -409,6 +416,18 @@ void LoadSave::LoadShopOffer() {
     }
     LoadField(PlayerRecord::Of(&PlayerStats::shopSlotInSale));
     LoadField(PlayerRecord::Of(&PlayerStats::shopSaleAmount));
+}
+
+void LoadSave::LimitFinishedDungeons(const std::vector<int32_t>& _dungeonsPerHero) {
+    static const Field& row = PlayerRecord::Of(&PlayerStats::finishedDungeon);
+    std::vector<int32_t>& finished = Stats().finishedDungeon;
+    for (size_t i = 0; i < _dungeonsPerHero.size() && i < finished.size(); ++i) {
+        const int32_t last = std::max(0, _dungeonsPerHero[i]);
+        if (finished[i] <= last) continue;
+        eng::Log::Warn("save: \"%s\" is %d, past the %d dungeons of hero %zu; read as %d",
+                       KeyOf(row, static_cast<int32_t>(i)).c_str(), finished[i], last, i + 1, last);
+        finished[i] = last;
+    }
 }
 
 void LoadSave::LoadIndexedArray(int32_t _highestIndex, const ExistIndexInArray& _existIndexDelegate,

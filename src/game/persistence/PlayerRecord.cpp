@@ -145,6 +145,8 @@ PlayerRecord::Range PlayerRecord::RangeOf(const Field& field) {
     if (m == Member(&PlayerStats::level)) return {1, kMax};
     if (m == Member(&PlayerStats::unlockedCharacter)) return {0, 1};
     if (m == Member(&PlayerStats::shopSaleAmount)) return {0, 100};  // per cent off
+    if (m == Member(&PlayerStats::artefacts)) return {0, Globals::maxArtefactLevel};
+    if (m == Member(&PlayerStats::TutorialStates)) return {0, 1};  // seen or not
     if (field.encoding == Encoding::Flag) return {0, 1};
     if (field.encoding == Encoding::ByteText) return {0, 255};
     if (field.encoding == Encoding::IndexedText) return {0, 999999};
