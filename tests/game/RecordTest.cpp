@@ -111,6 +111,30 @@ TEST_F(RecordTest, StoredProgressOutsideTheAreaReadsAsTheNearestDungeon) {
     }
 }
 
+// A record at the top of every range plays a dungeon to its end: no sum of its numbers wraps
+// round (the sanitizer build stops at any that would), and the tops stay where they are.
+TEST_F(RecordTest, ARecordAtTheTopOfEveryRangePlaysADungeon) {
+    const std::string top = "2147483647";
+    std::vector<std::string> commands = {"store-set-string Gold 999999999999999999999999"};
+    for (const char* key : {"HP1", "STR1", "INI1", "EXP1", "Level1", "TotalMonstersKilled", "TotalHPHealed",
+                            "TotalGoldCollected", "TotalGoldSpent", "TotalRecourcesCollected", "TotalRecourcesSpent",
+                            "TotalDamageDealt", "TotalRevived", "TotalUpgradesPerformed"})
+        commands.push_back(std::string("store-set-int ") + key + " " + top);
+    Prepare(commands);
+    Start();
+    EnterDungeon(1);
+    const korvun::PlayStrategy::Result r =
+        korvun::PlayStrategy([this](const std::string& c) { return game->Do(c); }).PlayDungeon();
+    ASSERT_TRUE(r.left && !r.died) << r.stuck << " died " << r.died << " after " << r.steps << " taps";
+    const json stats = Start()["playerStats"];
+    EXPECT_EQ(stats["gold"][0], 999999);
+    for (const char* field : {"totalMonstersKilled", "totalDamageDealt", "totalGoldCollected", "HP", "strength"}) {
+        SCOPED_TRACE(field);
+        const json& v = stats[field];
+        EXPECT_EQ(v.is_array() ? v[0] : v, 2147483647);
+    }
+}
+
 TEST_F(RecordTest, StateListsEveryRecordFieldAndEveryRunField) {
     Prepare({});
     const json menu = Start();

@@ -150,7 +150,7 @@ eng::Sequence MonsterLocation::HitSequence(bool _playerAttacks, FinishedAttack _
     if (_playerAttacks && fight) fight->fighting = true;
     if (_useArtefacts && artefacts) artefacts->CheckArtefactsBeforePlayersAttack(this);
     int strength = _useArtefacts ? Globals::actualPlayersStrength
-                                 : static_cast<int>(std::nearbyint(_percentOfMonsterHP / 100.0f * static_cast<float>(monsterInitialHP)));
+                                 : SaturatingRound(_percentOfMonsterHP / 100.0f * static_cast<float>(monsterInitialHP));
     if (strength <= 0) strength = 1;
     AddSaturating(Globals::playerStats.totalDamageDealt, strength);
     if (_playerAttacks) PlayPlayerAttackAnimation();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 #include "engine/gfx/CharacterBody.h"
 #include "engine/gfx/Image.h"
@@ -37,7 +38,7 @@ namespace korvun {
 
 namespace {
 
-int32_t Rounded(float _value) { return static_cast<int32_t>(std::nearbyint(_value)); }
+int32_t Rounded(float _value) { return SaturatingRound(_value); }
 
 int32_t Selected() { return Globals::playerStats.selectedChar; }
 
@@ -155,15 +156,17 @@ void Player::InitForGame(bool _reviving, Artefact* _revivingArtefact) {
     const int32_t weapons = em ? em->WeaponsPower() : 0;
     const int32_t armour = em ? em->ArmorPowerTotal() : 0;
     const int32_t baseHP = Entry(ps.HP);
-    initialHP = armour + baseHP;
+    // A record at its tops still gives a hero standing, not one wrapped below zero.
+    const int32_t fullHP = SaturatingAdd(baseHP, armour, kStoredIntMin);
+    initialHP = fullHP;
     if (!_reviving) {
         initiative = Entry(ps.initiative);
-        strength = weapons + Entry(ps.strength);
-        HP = armour + baseHP;
+        strength = SaturatingAdd(Entry(ps.strength), weapons, kStoredIntMin);
+        HP = fullHP;
     } else if (_revivingArtefact) {
-        HP = Rounded(static_cast<float>(_revivingArtefact->strength) * 0.01f * static_cast<float>(armour + baseHP));
+        HP = Rounded(static_cast<float>(_revivingArtefact->strength) * 0.01f * static_cast<float>(fullHP));
     } else {
-        HP = Rounded(static_cast<float>(armour + baseHP) * 0.5f);
+        HP = Rounded(static_cast<float>(fullHP) * 0.5f);
     }
 
     expForNextLevel = Calculations::ExperienceForNextLevel(Selected());
@@ -207,9 +210,9 @@ void Player::IncreaseLevel(bool _effects, int32_t _byHowMuch) {
     LoadSave::SaveHP(hero, true);
     LoadSave::SaveStrength(hero, true);
 
-    HP += baseHP - oldHP;
-    strength += baseStrength - oldStrength;
-    initiative += baseInitiative - oldInitiative;
+    AddSaturating(HP, int64_t{baseHP} - oldHP, kStoredIntMin);
+    AddSaturating(strength, int64_t{baseStrength} - oldStrength, kStoredIntMin);
+    AddSaturating(initiative, int64_t{baseInitiative} - oldInitiative, kStoredIntMin);
 
     if (SoundManager::instance) SoundManager::instance->PlaySoundLevelUp();
     if (_effects) {

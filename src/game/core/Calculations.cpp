@@ -7,6 +7,7 @@
 #include "engine/time/Random.h"
 #include "game/combat/Artefact.h"
 #include "game/combat/ArtefactsManager.h"
+#include "game/core/Saturating.h"
 #include "game/combat/Monster.h"
 #include "game/combat/Player.h"
 #include "game/core/Globals.h"
@@ -23,7 +24,7 @@ namespace {
 using eng::Random;
 
 // Halves go to the even neighbour (default rounding mode).
-int32_t Nearest(float x) { return static_cast<int32_t>(std::nearbyint(x)); }
+int32_t Nearest(float x) { return SaturatingRound(x); }
 
 // A missing entry of a record array reads as 0 rather than failing.
 template <class T>

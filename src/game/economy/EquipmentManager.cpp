@@ -5,6 +5,7 @@
 #include "engine/platform/Log.h"
 #include "game/audio/SoundManager.h"
 #include "game/combat/Artefact.h"
+#include "game/core/Saturating.h"
 #include "game/combat/Player.h"
 #include "game/core/Calculations.h"
 #include "game/economy/Treasure.h"
@@ -100,7 +101,7 @@ int32_t EquipmentManager::EquipmentPower(const Equipment* _equipment) {
     const bool strength = _equipment->equipmentType == Type::weapon || _equipment->IsQuiver();
     const float power = strength ? c * 4.0f + _equipment->weaponAddonToSTR * level
                                  : c * 5.0f * static_cast<float>(Globals::ArmorGainToPower) + 5.0f * level;
-    return static_cast<int32_t>(std::nearbyint(power));
+    return SaturatingRound(power);
 }
 
 Equipment* EquipmentManager::FindByIndex(int32_t _index, const char* _what) const {

@@ -27,7 +27,7 @@ namespace korvun {
 
 namespace {
 
-int32_t Rounded(double _value) { return static_cast<int32_t>(std::nearbyint(_value)); }
+int32_t Rounded(double _value) { return SaturatingRound(_value); }
 
 Treasure* HeroGold() {
     const ObjectLinks* links = ObjectLinks::instance;

@@ -129,13 +129,13 @@ void RewardsManager::RewardMaterials(Treasure* _treasure, int _amount) {
 }
 
 void RewardsManager::RewardStrength(int _amount) {
-    if (Player::instance) Player::instance->strength += _amount;
+    if (Player::instance) AddSaturating(Player::instance->strength, _amount, kStoredIntMin);
     RefreshStrength(true);
 }
 
 void RewardsManager::RewardHP(int _amount) {
     if (_amount > 0) AddSaturating(Globals::playerStats.totalHPHealed, _amount);  // written with the next statistics save
-    if (Player::instance) Player::instance->HP += _amount;
+    if (Player::instance) AddSaturating(Player::instance->HP, _amount, kStoredIntMin);
     if (HealPS) HealPS->Play();
     if (SoundManager::instance) SoundManager::instance->PlaySoundHealth();
     RefreshHP(true);
