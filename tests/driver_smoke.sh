@@ -29,3 +29,17 @@ err=$(echo quit | "$bin" --headless --game-data "$dir/data" --data-dir "$dir/sto
 echo "$err"
 [ "$status" -eq 2 ]
 echo "$err" | grep -qF "$dir/data/catalogues/areas.json: areas[0].starrySky"
+
+# An empty catalogue: the check fails, and a start refuses with the same line rather than abort.
+: > "$dir/data/catalogues/areas.json"
+for run in check start; do
+    status=0
+    if [ "$run" = check ]; then
+        err=$("$bin" --check-data --game-data "$dir/data" 2>&1) || status=$?
+    else
+        err=$(echo quit | "$bin" --headless --game-data "$dir/data" --data-dir "$dir/store" 2>&1 >/dev/null) || status=$?
+    fi
+    echo "$err"
+    [ "$status" -eq 2 ]
+    echo "$err" | grep -qF "$dir/data/catalogues/areas.json: not valid JSON"
+done

@@ -58,9 +58,12 @@ void Start(bool) {
     } else if (!seed.empty()) {
         eng::Log::Warn("seed=%s is not a whole number from 0 to 18446744073709551615; using a new seed", seed.c_str());
     }
-    options.data = korvun::ReadDataForStart(options.dataDir);
+    std::vector<std::string> problems;
+    options.data = korvun::ReadDataForStart(options.dataDir, &problems);
     if (!options.data) {
-        WebPage::StartFailed("the game data has errors");
+        // The page shows it; each line is in the console's log too.
+        const std::string shown = korvun::StartRefusal(problems, 3);
+        WebPage::StartFailed(shown.c_str());
         return;
     }
     app = std::make_unique<korvun::App>(options);

@@ -4,6 +4,9 @@
 #include <iostream>
 #include <string>
 #include <system_error>
+#include <vector>
+
+#include <SDL2/SDL.h>
 
 #include "app/App.h"
 #include "app/Driver.h"
@@ -104,9 +107,16 @@ int main(int argc, char** argv) {
     if (options.dataDir.empty()) options.dataDir = korvun::App::DefaultDataDir();
     if (check) return korvun::CheckData(options.dataDir) ? 0 : 2;
     // A game whose data has errors says so and stops, rather than play with half of it.
-    options.data = korvun::ReadDataForStart(options.dataDir);
+    std::vector<std::string> problems;
+    options.data = korvun::ReadDataForStart(options.dataDir, &problems);
     if (!options.data) {
-        if (options.headless || drive) std::puts(R"({"ok":false,"error":"the game data has errors"})");
+        if (options.headless || drive)
+            std::puts(R"({"ok":false,"error":"the game data has errors"})");
+        else  // someone who started it from a menu sees no standard error
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Saga of Korvun",
+                                     ("The game cannot start: " + korvun::StartRefusal(problems, 12) +
+                                      "\n\nkorvun --check-data lists every error.").c_str(),
+                                     nullptr);
         return 2;
     }
     if (options.headless || drive) {

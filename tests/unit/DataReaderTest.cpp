@@ -88,6 +88,30 @@ TEST(DataReaderTest, RangesHoldAtBothEndsAndHugeNumbersDoNotWrapIntoThem) {
     EXPECT_EQ(report.size(), 2u);
 }
 
+// What is no whole number is named for what it is, so the line shows what to mend.
+TEST(DataReaderTest, AWholeNumberIsNeitherAFractionNorABooleanNorAString) {
+    struct Case {
+        const char* value;
+        const char* found;
+    };
+    const Case cases[] = {
+        {"0.5", "found a fractional number 0.5"},
+        {"5.0", "found a number written with a fraction 5.0"},
+        {"1e20", "found a number too large to read whole"},
+        {"100000000000000000000", "found a number too large to read whole"},
+        {"true", "found a boolean true"},
+        {"\"5\"", "found a string \"5\""},
+        {"null", "found null"},
+    };
+    for (const Case& c : cases) {
+        DataReport report;
+        const DataReader data("n.json", std::string(R"({"v": )") + c.value + "}", report);
+        EXPECT_EQ(data.root()["v"].Int(7, 0, 10), 7) << c.value;
+        ASSERT_EQ(report.size(), 1u) << c.value;
+        EXPECT_NE(report.lines()[0].find(c.found), std::string::npos) << report.lines()[0];
+    }
+}
+
 TEST(DataReaderTest, MalformedTextIsOneLineWithItsPlaceAndNeverThrows) {
     const char* texts[] = {"", "{", "{\"a\": [1, 2,]}", "[1] trailing", "\xff\xfe", "{\"a\": \"\xc3\"}", "nul"};
     for (const char* text : texts) {

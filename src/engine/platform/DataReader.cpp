@@ -158,7 +158,12 @@ std::string DataNode::Kind() const {
         case json::value_t::array: return "an array";
         case json::value_t::string: return "a string";
         case json::value_t::boolean: return "a boolean";
-        case json::value_t::number_float: return "a fractional number";
+        // 5.0, and a whole number too long for 64 bits, are read as floats: say which.
+        case json::value_t::number_float: {
+            const double d = value_->get<double>();
+            if (std::trunc(d) != d) return "a fractional number";
+            return std::fabs(d) < 9.2e18 ? "a number written with a fraction" : "a number too large to read whole";
+        }
         case json::value_t::number_integer:
         case json::value_t::number_unsigned: return "a whole number";
         default: return "something else";
@@ -211,14 +216,15 @@ namespace {
 std::string Bounds(double min, double max, bool whole) {
     char buf[128];
     const char* what = whole ? "a whole number" : "a number";
+    // Wide enough that a bound such as 1000000 is written out, not as 1e+06.
     if (min <= INT_MIN && max >= INT_MAX)
         std::snprintf(buf, sizeof buf, "%s", what);
     else if (max >= INT_MAX)
-        std::snprintf(buf, sizeof buf, "%s of at least %g", what, min);
+        std::snprintf(buf, sizeof buf, "%s of at least %.10g", what, min);
     else if (min <= INT_MIN)
-        std::snprintf(buf, sizeof buf, "%s of at most %g", what, max);
+        std::snprintf(buf, sizeof buf, "%s of at most %.10g", what, max);
     else
-        std::snprintf(buf, sizeof buf, "%s from %g to %g", what, min, max);
+        std::snprintf(buf, sizeof buf, "%s from %.10g to %.10g", what, min, max);
     return buf;
 }
 

@@ -36,6 +36,15 @@ private:
 
 class DataReader;
 
+// Upper bounds for the numbers the game adds up or multiplies, so that no sum of them can
+// overflow: a draw's weight, an amount or price, a dungeon's number or floor count, a catalogue
+// index, a count to reach. Far beyond any sensible tuning.
+inline constexpr int kMaxWeight = 1'000'000;
+inline constexpr int kMaxAmount = 1'000'000;
+inline constexpr int kMaxDungeon = 1'000;
+inline constexpr int kMaxIndex = 1'000;
+inline constexpr int kMaxCount = 1'000'000'000;
+
 // A value of a data file that knows where it came from (`areas[0].dungeons[3].floors`). Reading
 // never throws: a missing required field, a wrong type or a value out of range adds one line
 // to the report and gives the fallback. An absent node (a missing member, or a member of

@@ -52,8 +52,8 @@ bool MonsterCatalogue::Read(const eng::DataReader& data) {
             e["idle"].Problem("not an idle motion (breathe, bob, hover, sway, flicker, crawl)");
         if (!k.attackAnimationName.empty() && !MonsterAnimator::IsAttackMotion(k.attackAnimationName))
             e["attack"].Problem("not an attack motion (lunge, bite, slam, spin, shake, pounce)");
-        k.minDungeon = e["minDungeon"].Int(k.minDungeon, 1);
-        k.maxDungeon = e["maxDungeon"].Int(k.maxDungeon, 1);
+        k.minDungeon = e["minDungeon"].Int(k.minDungeon, 1, eng::kMaxDungeon);
+        k.maxDungeon = e["maxDungeon"].Int(k.maxDungeon, 1, eng::kMaxDungeon);
         if (k.maxDungeon < k.minDungeon) e["maxDungeon"].Problem("is below minDungeon");
         for (auto [field, out] : {std::pair{"strCoef", &k.strCoef}, std::pair{"hpCoef", &k.hpCoef}}) {
             const float v = e[field].Float(*out, 0, 100);
@@ -62,7 +62,7 @@ bool MonsterCatalogue::Read(const eng::DataReader& data) {
             else
                 e[field].Problem("expected a number above 0 and at most 100, found 0");
         }
-        k.weight = e["weight"].Int(k.weight, 0);
+        k.weight = e["weight"].Int(k.weight, 0, eng::kMaxWeight);
         k.boss = e["boss"].Bool(false);
         if (!k.monsterName.empty() && !names.insert(k.monsterName).second) e["name"].Problem("used by an earlier monster");
     }

@@ -14,6 +14,8 @@ public:
     // Reads that file (data/settings.json); problems are logged, and what is bad stays empty.
     static void Load(const std::string& file);
     // The file is an object of strings; another value is reported (reader's report) and left out.
+    // So is a setting the game does not know. A known setting with a value it cannot use (an
+    // address that is not http or https, "maybe" for adverts) is reported and kept.
     static bool Read(const eng::DataReader& data, std::map<std::string, std::string>& into);
     static std::string Link(const std::string& name);
     static std::string MakerPage(const std::string& path);

@@ -47,7 +47,7 @@ public:
             if (!e.ExpectObject()) continue;
             e.OnlyKeys({"picture", "weight"});
             if (const auto picture = e["picture"].RequiredString())
-                read.push_back({PictureName(prefix_, *picture), e["weight"].Int(100, 0)});
+                read.push_back({PictureName(prefix_, *picture), e["weight"].Int(100, 0, eng::kMaxWeight)});
         }
         if (TotalWeight(read) > 0)
             out = std::move(read);
@@ -71,9 +71,9 @@ public:
                 e["treasure"].Problem("\"" + *id + "\" is not the id of a treasure in treasures.json");
                 continue;
             }
-            out.push_back({found, e["weight"].Int(100, 0)});
+            out.push_back({found, e["weight"].Int(100, 0, eng::kMaxWeight)});
         }
-        int sum = 0;
+        int64_t sum = 0;
         for (const auto& e : out) sum += e.weight;
         if (sum <= 0 && !out.empty()) {
             table.Problem("needs at least one treasure with a positive weight");
@@ -89,8 +89,8 @@ public:
             if (!e.ExpectObject()) continue;
             e.OnlyKeys({"spell", "weight", "minDungeon"});
             const auto id = e["spell"].RequiredString();
-            const int weight = e["weight"].Int(100, 0);
-            const int minDungeon = e["minDungeon"].Int(1, 1);
+            const int weight = e["weight"].Int(100, 0, eng::kMaxWeight);
+            const int minDungeon = e["minDungeon"].Int(1, 1, eng::kMaxDungeon);
             if (!id || !spells_) continue;
             Spell* found = spells_->Find(*id);
             if (!found) {
@@ -99,7 +99,7 @@ public:
             }
             out.push_back({found, weight, minDungeon});
         }
-        int sum = 0;
+        int64_t sum = 0;
         for (const auto& e : out) sum += e.weight;
         if (sum <= 0 && !out.empty()) {
             table.Problem("needs at least one spell with a positive weight");
@@ -127,10 +127,10 @@ public:
             se->type = type;
             Picture(e["picture"], se->specialEncounterSprite);
             se->description = e["description"].String("", true);
-            read.push_back({se.get(), e["weight"].Int(100, 0), e["minDungeon"].Int(1, 1)});
+            read.push_back({se.get(), e["weight"].Int(100, 0, eng::kMaxWeight), e["minDungeon"].Int(1, 1, eng::kMaxDungeon)});
             owned.push_back(std::move(se));
         }
-        int sum = 0;
+        int64_t sum = 0;
         for (const auto& e : read) sum += e.weight;
         if (sum <= 0 && !read.empty()) {
             table.Problem("needs at least one encounter with a positive weight");
@@ -143,11 +143,11 @@ public:
         const eng::DataNode w = a_["weights"];
         if (!w.ExpectObject(false)) return;
         w.OnlyKeys({"nothing", "monster", "treasure", "specialEncounter", "spell"});
-        area.weightNothing = w["nothing"].Int(area.weightNothing, 0);
-        area.weightMonster = w["monster"].Int(area.weightMonster, 0);
-        area.weightTreasure = w["treasure"].Int(area.weightTreasure, 0);
-        area.weightSpecEncounter = w["specialEncounter"].Int(area.weightSpecEncounter, 0);
-        area.weightSpell = w["spell"].Int(area.weightSpell, 0);
+        area.weightNothing = w["nothing"].Int(area.weightNothing, 0, eng::kMaxWeight);
+        area.weightMonster = w["monster"].Int(area.weightMonster, 0, eng::kMaxWeight);
+        area.weightTreasure = w["treasure"].Int(area.weightTreasure, 0, eng::kMaxWeight);
+        area.weightSpecEncounter = w["specialEncounter"].Int(area.weightSpecEncounter, 0, eng::kMaxWeight);
+        area.weightSpell = w["spell"].Int(area.weightSpell, 0, eng::kMaxWeight);
         if (area.weightNothing + area.weightMonster + area.weightTreasure + area.weightSpecEncounter + area.weightSpell <= 0) {
             w.Problem("sum to 0; the defaults are used");
             area.weightNothing = 550, area.weightMonster = 160, area.weightTreasure = 110, area.weightSpecEncounter = 8,
@@ -156,8 +156,8 @@ public:
     }
 
 private:
-    static int TotalWeight(const std::vector<Area::LocationConfig>& v) {
-        int sum = 0;
+    static int64_t TotalWeight(const std::vector<Area::LocationConfig>& v) {
+        int64_t sum = 0;
         for (const auto& e : v) sum += e.weight;
         return sum;
     }
@@ -193,7 +193,7 @@ void AreaCatalogue::ReadUnlockPrice(const eng::DataNode& node, int hero, Area& a
         return;
     }
     const std::string currency = node["currency"].RequiredString().value_or("");
-    const std::optional<int> amount = node["amount"].RequiredInt(1);
+    const std::optional<int> amount = node["amount"].RequiredInt(1, eng::kMaxAmount);
     Currency c = Currency::none;
     if (currency == "gems")
         c = Currency::gems;
@@ -326,7 +326,7 @@ bool AreaCatalogue::Read(const eng::DataReader& data, const TreasureCatalogue* _
                           "foundArtefact", "unlockCharacter"});
             LocationDef ld;
             ld.name = def["name"].RequiredString().value_or("?");
-            ld.FloorsDef = def["floors"].RequiredInt(1).value_or(1);
+            ld.FloorsDef = def["floors"].RequiredInt(1, eng::kMaxDungeon).value_or(1);
             ld.index = static_cast<int>(area->LocationDefinitions.size() + 1);
             auto strings = [&](const char* field, std::vector<std::string>& out) {
                 if (!def[field].ExpectArray(false)) return;

@@ -63,9 +63,11 @@ bool QuestCatalogue::Read(const eng::DataReader& data) {
     const eng::DataNode rewards = root["goldRewards"];
     if (rewards.ExpectArray(true, kLevelCount))
         for (const eng::DataNode& r : rewards.Elements()) {
-            const int32_t gold = r.Int(0, 1);
-            // A higher level is harder to reach: it never pays less.
-            if (!goldRewards.empty() && gold < goldRewards.back()) r.Problem("rewards must not shrink from level to level");
+            const size_t was = r.problemCount();
+            const int32_t gold = r.Int(0, 1, eng::kMaxAmount);
+            // A higher level is harder to reach: it never pays less. (A bad value is reported already.)
+            if (r.problemCount() == was && !goldRewards.empty() && gold < goldRewards.back())
+                r.Problem("rewards must not shrink from level to level");
             goldRewards.push_back(gold);
         }
     const eng::DataNode list = root["quests"];
@@ -79,8 +81,9 @@ bool QuestCatalogue::Read(const eng::DataReader& data) {
             if (!levels.ExpectArray(true, kLevelCount)) continue;
             int32_t last = -1;
             for (const eng::DataNode& l : levels.Elements()) {
-                const int32_t value = l.Int(0, 1);
-                if (value <= last) l.Problem("thresholds must grow from level to level");
+                const size_t was = l.problemCount();
+                const int32_t value = l.Int(0, 1, eng::kMaxCount);
+                if (l.problemCount() == was && value <= last) l.Problem("thresholds must grow from level to level");
                 last = value;
                 quests[i].levels.push_back(value);
             }

@@ -40,7 +40,7 @@ bool TreasureCatalogue::Read(const eng::DataReader& data) {
                     "floatAnimation"});
         const auto id = e["id"].RequiredString();
         const auto typeName = e["type"].RequiredString();
-        const auto index = e["index"].RequiredInt(0);
+        const auto index = e["index"].RequiredInt(0, eng::kMaxIndex);
         const auto picture = e["picture"].RequiredString();
         Treasure::TreasureType type{};
         if (typeName && !ParseType(*typeName, type)) {
@@ -60,8 +60,8 @@ bool TreasureCatalogue::Read(const eng::DataReader& data) {
         t->index = *index;
         t->name = e["name"].String(*id, false);
         t->treasureName = e["treasureName"].String(t->name);
-        t->basicAmount = e["basicAmount"].Int(1, 0);
-        t->price = e["price"].Int(10, 0);
+        t->basicAmount = e["basicAmount"].Int(1, 1, eng::kMaxAmount);
+        t->price = e["price"].Int(10, 0, eng::kMaxAmount);
         t->floatAnimation = e["floatAnimation"].Bool(true);
         t->treasureSprite = {picture.value_or("")};
         t->treasureSpriteOpened = {e["pictureOpened"].String(t->treasureSprite.name, false)};

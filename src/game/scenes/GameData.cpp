@@ -1,5 +1,7 @@
 #include "game/scenes/GameData.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <set>
@@ -10,8 +12,41 @@
 #include "game/audio/SoundManager.h"
 #include "game/core/Settings.h"
 #include "game/economy/QuestsManager.h"
+#include "game/ui/Tutorial.h"
 
 namespace korvun {
+
+namespace {
+// Every text key and curve the code names (tools/names-in-code.py lists them at build time).
+#define TEXT_KEY(name) name,
+#define CURVE(name)
+const char* const kAskedTextKeys[] = {
+#include "NamesInCode.inc"
+};
+#undef TEXT_KEY
+#undef CURVE
+#define TEXT_KEY(name)
+#define CURVE(name) name,
+const char* const kAskedCurves[] = {
+#include "NamesInCode.inc"
+};
+#undef TEXT_KEY
+#undef CURVE
+
+// Where the curves the scenes take from curves.json must come to rest at the end of their
+// animation (from lowest to highest). A curve the code asks for that is not here need only exist.
+struct UsedCurve {
+    const char* name;
+    float lowest, highest;
+    const char* what;
+};
+constexpr UsedCurve kUsedCurves[] = {
+    {"windowPop", 1, 1, "the scale of a window or banner popping up: its full size"},
+    {"slideIn", 1, 1, "the share of the way a sliding panel has come: all of it"},
+    {"keyFlight", 0, 0, "a flying key's growth: back to its own size when it lands"},
+    {"artefactUpgrade", 0.01f, 1, "an artefact's chance at the top level, as a share of its maximum"},
+};
+}  // namespace
 
 GameData::GameData(const std::string& _dataDir) : dataDir(_dataDir) {
     // A file that cannot be read at all is one line: the files that refer to it are then not
@@ -40,6 +75,8 @@ GameData::GameData(const std::string& _dataDir) : dataDir(_dataDir) {
     const eng::DataReader questsFile = eng::DataReader::Open(dataDir, "catalogues/quests.json", report);
     quests.Read(questsFile);
     CheckQuestTexts(questsFile);
+    CheckTextKeys();
+    CheckFolders();
     CheckArt({&treasuresFile, &spellsFile, &areasFile, &monstersFile, &equipmentFile, &artefactsFile});
 }
 
@@ -108,13 +145,58 @@ void GameData::CheckTexts() {
         std::map<std::string, std::string> texts;
         const eng::DataReader data = eng::DataReader::Open(dir, file, report);
         if (data.parsed()) eng::Localisation::ReadLanguage(data, name, texts);
-        if (name == "English") englishTexts_ = texts;
+        if (name == "English") {
+            englishTexts_ = texts;
+            englishFile_ = data.file();
+            englishKeys_ = data.root()["texts"].Keys();
+        }
         english = english || name == "English";
     }
     if (!readable)
         report.Add(dir, "", "cannot be read");
     else if (!english)
         report.Add(dir, "", "no file has \"language\": \"English\", the language every missing text falls back to");
+}
+
+void GameData::CheckFolders() {
+    // What the game reads, folder by folder; i18n/ is checked with the texts. A file left in a
+    // folder by mistake (an old name, a copy) would be silently ignored otherwise.
+    struct Folder {
+        const char* name;
+        std::vector<std::string> files;  // empty: every .json file is read
+        const char* holds;
+    };
+    const Folder folders[] = {
+        {"", {"README.md", "art.json", "curves.json", "settings.json", "sounds.json"}, "the files of the data folder"},
+        {"catalogues",
+         {"areas.json", "artefacts.json", "equipment.json", "monsters.json", "quests.json", "spells.json",
+          "treasures.json"},
+         "the catalogues"},
+        {"music", {}, "music tracks, named <track>.json"},
+    };
+    for (const Folder& folder : folders) {
+        const std::string dir = folder.name[0] ? dataDir + "/" + folder.name : dataDir;
+        bool readable = true;
+        for (const std::string& file : eng::ListDataFiles(dir, "", readable)) {
+            const bool known = folder.files.empty()
+                                   ? file.size() > 5 && file.compare(file.size() - 5, 5, ".json") == 0
+                                   : std::find(folder.files.begin(), folder.files.end(), file) != folder.files.end();
+            if (!known) report.Add(dir + "/" + file, "", std::string("not a file the game reads (") + folder.holds + ")");
+        }
+    }
+}
+
+void GameData::CheckTextKeys() {
+    // Without English texts that is reported already.
+    if (englishTexts_.empty()) return;
+    std::vector<std::string> asked(std::begin(kAskedTextKeys), std::end(kAskedTextKeys));
+    for (int i = 1; i <= Tutorial::kHints; ++i) asked.push_back(Tutorial::TextKey(i));
+    for (const auto& artefact : artefacts.artefacts) asked.push_back("artefact_desc_" + std::to_string(artefact->index));
+    const std::string file = englishFile_.empty() ? dataDir + "/i18n" : englishFile_;
+    for (const std::string& key : asked)
+        // A text that is there but not a string is reported already.
+        if (!englishTexts_.count(key) && std::find(englishKeys_.begin(), englishKeys_.end(), key) == englishKeys_.end())
+            report.Add(file, "texts." + key, "missing (the game shows this text)");
 }
 
 void GameData::CheckQuestTexts(const eng::DataReader& questsFile) {
@@ -138,7 +220,27 @@ void GameData::CheckSettingsAndCurves() {
     std::map<std::string, std::string> settings;
     Settings::Read(eng::DataReader::Open(dataDir, "settings.json", report), settings);
     std::map<std::string, eng::Curve> curves;
-    eng::CurveLibrary::Read(eng::DataReader::Open(dataDir, "curves.json", report), curves);
+    const eng::DataReader curvesFile = eng::DataReader::Open(dataDir, "curves.json", report);
+    if (!eng::CurveLibrary::Read(curvesFile, curves)) return;
+    // A well-formed curve can still break what uses it: a window that pops up to size 0 is
+    // invisible, so each curve the game asks for must come to rest where its user expects.
+    for (const char* name : kAskedCurves)
+        if (!curves.count(name)) curvesFile.root()[name].Problem("missing (the game animates with it)");
+    for (const UsedCurve& used : kUsedCurves) {
+        const eng::DataNode node = curvesFile.root()[used.name];
+        const auto found = curves.find(used.name);
+        if (found == curves.end()) continue;
+        const float end = found->second.Evaluate(1);
+        if (end < used.lowest - 0.001f || end > used.highest + 0.001f) {
+            char line[240];
+            if (used.lowest == used.highest)
+                std::snprintf(line, sizeof line, "ends at %g, must end at %g (%s)", end, used.lowest, used.what);
+            else
+                std::snprintf(line, sizeof line, "ends at %g, must end from %g to %g (%s)", end, used.lowest,
+                              used.highest, used.what);
+            node.Problem(line);
+        }
+    }
 }
 
 void GameData::CheckSound(const eng::DataReader& spellsFile) {

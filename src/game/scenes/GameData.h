@@ -22,7 +22,8 @@ namespace korvun {
 // tables name treasures and spells that exist, spells name sounds that exist, dungeons name bosses that exist, every dungeon has a kind
 // that may appear, the sound manager's clips and the playlists name effects and tracks that exist, every "art:"
 // picture named in the catalogues is in art.json and every entry of art.json has its file, every
-// quest names an English text holding "%quest%".
+// quest names an English text holding "%quest%", every text the code shows is in English, the
+// curves the scenes use come to rest where they must, and no file of the folder is unknown.
 class GameData {
 public:
     explicit GameData(const std::string& dataDir);
@@ -50,11 +51,15 @@ public:
 private:
     void CheckTexts();
     void CheckQuestTexts(const eng::DataReader& questsFile);
+    void CheckTextKeys();
+    void CheckFolders();
     void CheckSettingsAndCurves();
     void CheckSound(const eng::DataReader& spellsFile);
     void CheckArt(const std::vector<const eng::DataReader*>& namers);
 
     std::map<std::string, std::string> englishTexts_;  // what every missing text falls back to
+    std::string englishFile_;
+    std::vector<std::string> englishKeys_;  // every key of its texts, good or bad
 };
 
 }  // namespace korvun
