@@ -254,7 +254,7 @@ void ArtefactsManager::FireHealAfterAttack(Artefact* _artefact) {
     const auto& hp = Globals::playerStats.HP;
     const int32_t base = hero >= 0 && static_cast<size_t>(hero) < hp.size() ? hp[static_cast<size_t>(hero)] : 0;
     const int32_t armour = EquipmentManager::instance ? EquipmentManager::instance->ArmorPowerTotal() : 0;
-    const int32_t heal = R(static_cast<float>(_artefact->strength) * 0.01f * static_cast<float>(base + armour));
+    const int32_t heal = R(static_cast<float>(_artefact->strength) * 0.01f * static_cast<float>(int64_t{base} + armour));
     if (RewardsManager::instance) RewardsManager::instance->RewardHP(heal);
     PlayArtefactSound();
 }

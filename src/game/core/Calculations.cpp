@@ -149,10 +149,11 @@ int32_t Calculations::GemsFromChest(const Treasure*) {
     return Nearest(Random::Range(Globals::GemsPickCoefMin, Globals::GemsPickCoefMax) * 10);
 }
 
-int32_t Calculations::CharacterUpgradePrice(int32_t _newLevel) { return _newLevel * 16; }
+int32_t Calculations::CharacterUpgradePrice(int32_t _newLevel) { return SaturatingAdd(0, int64_t{_newLevel} * 16, kStoredIntMin); }
 
 int32_t Calculations::ExperienceForNextLevel(int32_t _characterIndex) {
-    return Entry(Globals::playerStats.level, int64_t{_characterIndex} - 1) * 9 + 15;
+    // A level at the top of its range needs the most experience there is, not a wrapped amount.
+    return SaturatingAdd(15, int64_t{Entry(Globals::playerStats.level, int64_t{_characterIndex} - 1)} * 9, kStoredIntMin);
 }
 
 int32_t Calculations::GainPerLevelInitiative(int32_t, int32_t) { return 1; }

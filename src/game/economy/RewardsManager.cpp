@@ -178,7 +178,7 @@ void RewardsManager::RefreshHP(bool _animate) {
     if (!texts.empty() && texts[0]) {
         texts[0]->SetAnimatedText(Helpers::NumberToString(HeroHP()), _animate);
         // Healed past the maximum: the surplus is plain to see.
-        const int32_t most = (stored ? *stored : 0) + std::max(0, armor);
+        const int32_t most = SaturatingAdd(stored ? *stored : 0, std::max(0, armor), kStoredIntMin);
         if (texts[0]->text) texts[0]->text->SetColor(HeroHP() > most ? palette::overHealText : palette::hpText);
     }
     if (texts.size() > 1 && texts[1]) {
