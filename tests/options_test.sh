@@ -38,6 +38,9 @@ refuses "--size wants WIDTHxHEIGHT" --size 400x600junk
 refuses "--size wants WIDTHxHEIGHT" --size -400x600
 refuses "--clock wants YYYY-MM-DDTHH:MM:SS" --headless --clock yesterday
 refuses "--setting wants NAME=VALUE" --setting savedGames
+refuses "--replay wants a file" --replay ""
+refuses "cannot read $dir/none.replay" --replay "$dir/none.replay"
+refuses "--record goes with --headless or --drive" --record "$dir/game.replay"
 refuses "--setting wants NAME=VALUE" --setting =folder
 refuses "--clock wants YYYY-MM-DDTHH:MM:SS" --headless --clock 2026-13-01T00:00:00
 refuses "--data-dir wants a folder" --data-dir ""

@@ -13,6 +13,7 @@
 
 #include "app/App.h"
 #include "app/PlayStrategy.h"
+#include "app/Replay.h"
 #include "engine/gfx/Button.h"
 #include "engine/gfx/Text.h"
 #include "engine/input/ScrollView.h"
@@ -786,7 +787,7 @@ json Driver::State() {
     };
     // Texts too large for their boxes even drawn at their smallest: each should be none.
     json overflowing = json::array();
-    app_.session().VisitDrawOrder([&](eng::GameObject* o, const eng::Rect*, float alpha) {
+    if (!logicOnly_) app_.session().VisitDrawOrder([&](eng::GameObject* o, const eng::Rect*, float alpha) {
         if (alpha <= 0.001f) return;
         for (const auto& c : o->components())
             if (auto* t = dynamic_cast<eng::Text*>(c.get()); t && t->isActiveAndEnabled() && !t->text().empty() &&
@@ -794,8 +795,9 @@ json Driver::State() {
                 overflowing.push_back({{"name", o->name}, {"text", t->text()}});
     });
     // The frame on screen now (drawn when anything changed since the last one).
-    app_.backend().Present(s);
-    const json render = {{"maxPictureUpscale", app_.backend().maxPictureUpscale()}};
+    // Logic only (the simulator): nothing is drawn, and the looks of the fights are not gathered.
+    if (!logicOnly_) app_.backend().Present(s);
+    const json render = logicOnly_ ? json(nullptr) : json{{"maxPictureUpscale", app_.backend().maxPictureUpscale()}};
     return {{"ok", true},
             {"time", eng::Time::unscaledTime},
             {"frame", eng::Time::frameCount},
@@ -822,7 +824,7 @@ json Driver::State() {
               {"areas", app_.game().data().areas.areas.size()}}},
             {"playerStats", PlayerRecord::ToJson(Globals::playerStats)},
             {"messages", messages},
-            {"looks", LooksJson()},
+            {"looks", logicOnly_ ? json(nullptr) : LooksJson()},
             {"quests", QuestsJson()},
             {"questsBadge", QuestsManager::instance && QuestsManager::instance->menuWarning &&
                                 QuestsManager::instance->menuWarning->activeSelf()},
@@ -891,6 +893,7 @@ json Driver::Run(const std::string& line) {
     };
 
     if (cmd.empty()) return Error("empty command");
+    if (recording_ && ReplayLog::Moves(line)) recording_->Record(line);
     if (cmd == "advance") {
         const std::optional<double> secs = RealArg(in, 0, kMaxAdvanceSeconds);
         if (!secs) return Error("usage: advance SECONDS (0 to 86400)");

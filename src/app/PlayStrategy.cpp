@@ -77,9 +77,21 @@ json View(const json& state) {
 
 bool PlayStrategy::NeedsButtons(const json& state) {
     for (const char* w : {"gameOver", "tutorial", "story", "chest", "newEquipmentFound", "wizard", "well", "teleport",
-                          "riddle", "imp", "advert", "localQuestOffer", "specialOffer"})
+                          "riddle", "imp", "advert", "localQuestOffer", "specialOffer", "pause", "leaveDungeon"})
         if (InWindows(state, w)) return true;
     return false;
+}
+
+bool PlayStrategy::WouldLose(const json& state, const json& tile) const {
+    // The hero's numbers as the stats bar shows them in the dungeon: hit points and strength with
+    // what weapons and artefacts add. Each exchange the monster survives costs one of its blows;
+    // reckoned so, a fight that takes all his hit points is one he keeps away from. (Counting on
+    // striking first makes him fight more and die far more often, and clear no more.)
+    const json& run = state["hero"]["run"];
+    if (!run.is_object()) return false;
+    const int hp = run.value("HP", 0);
+    const int strength = std::max(1, run.value("strength", 1) + run.value("addedStrength", 0));
+    return FightCost(tile, strength) >= hp;
 }
 
 const json* PlayStrategy::ChooseTile(const json& state) {
@@ -91,12 +103,19 @@ const json* PlayStrategy::ChooseTile(const json& state) {
     int bestPriority = 100, bestCost = 0;
     // Work left per sector decides which open door to take.
     std::map<int, int> work;
+    int dangerous = 0;  // monsters the careful player will not fight
     const json* doors[2] = {nullptr, nullptr};
+    wantsToLeave_ = false;
     for (const auto& t : dungeon["tiles"]) {
         int p = Priority(t);
         if (p < 0 && t["state"] == "shown" && t["interactable"].get<bool>() && UsableEncounter(t) &&
             !triedEncounters_.count(TileKey(state, t)))
             p = 2;
+        if (p == 4 && style_ == Style::Careless) p = 0;
+        if (p == 4 && style_ == Style::Careful && WouldLose(state, t)) {
+            ++dangerous;
+            p = -1;
+        }
         if (p >= 0) ++work[t["sector"].get<int>()];
         if (t["sector"] != sector) continue;
         const int cost = p == 4 ? FightCost(t, heroStrength) : 0;
@@ -110,6 +129,11 @@ const json* PlayStrategy::ChooseTile(const json& state) {
             doors[c == "localDoorRight" ? 1 : 0] = &t;
     }
     if (best) return best;
+    // Nothing left anywhere but fights he would lose: the careful player goes home with what he has.
+    if (style_ == Style::Careful && dangerous > 0 && work.empty()) {
+        wantsToLeave_ = true;
+        return nullptr;
+    }
     // Nothing here: go towards the side with work left, else away from where we came from.
     const json* door = nullptr;
     for (int side = 0; side < 2 && !door; ++side) {
@@ -212,14 +236,39 @@ PlayStrategy::Move PlayStrategy::Next(const json& state, const json& buttons) {
         if (HasButton(buttons, "chest.tap")) return tap("chest.tap", 0.5);
         return wait("the chest screen stays without a tap", 0.5, 120);
     }
+    // Leaving on purpose: the pause menu, then its question.
+    if (InWindows(state, "leaveDungeon")) {
+        if (HasButton(buttons, "leave.yes")) return tap("leave.yes", 1.0);
+        return wait("the leave question takes no tap", 0.1, 30);
+    }
+    if (InWindows(state, "pause")) {
+        if (style_ == Style::Careful && HasButton(buttons, "pause.leave")) return tap("pause.leave", 0.7);
+        if (HasButton(buttons, "pause.resume")) return tap("pause.resume", 0.7);
+        return wait("the pause menu takes no tap", 0.1, 30);
+    }
     // A fade between floors or out of the dungeon.
     if (state["dungeon"].is_null()) return wait("no dungeon and no menu", 0.5, 20);
     if (const json* t = ChooseTile(state)) {
+        if (t->at("contains") == "monster" && t->at("state") == "shown") {
+            // The careful player fires a ready artefact before he strikes (one at a time).
+            if (style_ == Style::Careful && !artefactTapped_ && state["artefacts"].is_object() &&
+                state["artefacts"].value("armed", json()).is_null())
+                for (const auto& slot : state["artefacts"]["slots"])
+                    if (slot.value("ready", false)) {
+                        artefactTapped_ = true;
+                        return tap("hud.artefact." + slot["slot"].dump(), 0.5);
+                    }
+            artefactTapped_ = false;
+            const json& mon = t->at("monster");
+            lastFoe_ = {mon.value("monsterIndex", 0), mon.value("boss", false),
+                        state["globals"].value("actualDungeonFloor", 0)};
+        }
         m.row = t->at("row").get<int>();
         m.column = t->at("column").get<int>();
         if (UsableEncounter(*t) && t->at("state") == "shown") triedEncounters_.insert(TileKey(state, *t));
         return tap("tile." + std::to_string(m.row) + "." + std::to_string(m.column), 0.7);
     }
+    if (wantsToLeave_) return tap("hud.pause", 0.7);
     // Let delayed taps, flights and slides finish.
     return wait("nothing to tap on floor " + std::to_string(state["globals"].value("actualDungeonFloor", 0)), 0.5, 20);
 }
@@ -268,6 +317,8 @@ PlayStrategy::Result PlayStrategy::PlayDungeon(int maxSteps) {
         } else {
             run_("tap " + m.id);
             r.died = r.died || m.id == "gameover.giveup";
+            r.leftWeak = r.leftWeak || m.id == "leave.yes";
+            r.artefactTaps += m.id.rfind("hud.artefact.", 0) == 0;
             r.storyTaps += m.id == "story.next" || m.id == "story.close";
             r.chestTaps += m.id == "chest.tap";
         }

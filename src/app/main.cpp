@@ -1,7 +1,9 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -11,6 +13,9 @@
 #include "app/App.h"
 #include "app/Driver.h"
 #include "app/DataCheck.h"
+#include "app/Replay.h"
+#include "app/Simulation.h"
+#include "app/Simulator.h"
 #include "engine/platform/DateTime.h"
 #include "engine/platform/Log.h"
 #include "platform/desktop/DesktopPlatform.h"
@@ -23,11 +28,18 @@ void Usage() {
         "usage: korvun [--data-dir DIR] [--seed N] [--size WxH]\n"
         "       korvun --headless|--drive [--data-dir DIR] [--seed N] [--clock YYYY-MM-DDTHH:MM:SS]\n"
         "       korvun --check-data [--game-data DIR]\n"
+        "       korvun --replay FILE [--drive] [--data-dir DIR]\n"
+        "       korvun --simulate [--hero H|all] [--players LIST] [--games G] [--runs N] [--jobs J]\n"
+        "              [--report FILE] [--chart FILE.svg] [--replays DIR] [--games-log FILE] [--seed N]\n"
+        "       korvun --simulate --from-log FILE [--report FILE] [--chart FILE.svg]\n"
         "  --headless   run without a window, reading driver commands from standard input\n"
         "  --drive      the same commands against a real window\n"
         "  --data-dir   where the player's progress is stored\n"
         "  --game-data  where the game's own data is (default: beside the program)\n"
-        "  --setting NAME=VALUE  replaces one value of data/settings.json for this run");
+        "  --setting NAME=VALUE  replaces one value of data/settings.json for this run\n"
+        "  --record FILE  with --headless or --drive: keeps the game (seed, clock, store, every command) in FILE\n"
+        "  --replay FILE  plays a kept game again and tells whether it ends as it did; --drive shows it\n"
+        "  --simulate     plays many games headless (players careless, careful, spender) and reports the balance");
 }
 
 // A bad value ends the start with one line naming the option, before anything is opened.
@@ -52,6 +64,9 @@ bool ParseWhole(const std::string& text, T lo, T hi, T& out) {
 int main(int argc, char** argv) {
     korvun::AppOptions options;
     bool drive = false, check = false;
+    std::string recordFile, replayFile;
+    bool simulate = false;
+    korvun::SimulateOptions sim;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&](const char* what) -> std::string {
@@ -92,6 +107,48 @@ int main(int argc, char** argv) {
             const size_t eq = v.find('=');
             if (eq == 0 || eq == std::string::npos) BadValue(a, v, "NAME=VALUE");
             options.settings[v.substr(0, eq)] = v.substr(eq + 1);
+        } else if (a == "--record" || a == "--replay") {
+            const std::string v = next(a.c_str());
+            if (v.empty()) BadValue(a, v, "a file");
+            (a == "--record" ? recordFile : replayFile) = v;
+        } else if (a == "--simulate") {
+            simulate = true;
+        } else if (a == "--hero") {
+            const std::string v = next("--hero");
+            int h = 0;
+            if (v == "all") sim.heroes = {1, 2, 3, 4};
+            else if (ParseWhole(v, 1, 4, h)) sim.heroes = {h};
+            else BadValue(a, v, "a hero from 1 to 4, or all");
+        } else if (a == "--players") {
+            const std::string v = next("--players");
+            sim.players.clear();
+            for (size_t b = 0; b <= v.size();) {
+                const size_t e = std::min(v.find(',', b), v.size());
+                const std::string name = v.substr(b, e - b);
+                if (!korvun::KnownPlayer(name)) BadValue(a, v, "careless, careful and spender, separated by commas");
+                sim.players.push_back(name);
+                b = e + 1;
+            }
+        } else if (a == "--games" || a == "--runs" || a == "--jobs") {
+            const std::string v = next(a.c_str());
+            int n = 0;
+            if (!ParseWhole(v, 1, a == "--jobs" ? 64 : 100000, n)) BadValue(a, v, a == "--jobs" ? "a whole number from 1 to 64" : "a whole number from 1 to 100000");
+            (a == "--games" ? sim.games : a == "--runs" ? sim.runs : sim.jobs) = n;
+        } else if (a == "--fail-on-balance") {
+            sim.failOnBalance = true;
+        } else if (a == "--time-scale") {
+            const std::string v = next("--time-scale");
+            int n = 0;
+            if (!ParseWhole(v, 1, 50, n)) BadValue(a, v, "a whole number from 1 to 50");
+            sim.timeScale = static_cast<float>(n);
+        } else if (a == "--report" || a == "--chart" || a == "--replays" || a == "--games-log" || a == "--from-log") {
+            const std::string v = next(a.c_str());
+            if (v.empty()) BadValue(a, v, a == "--replays" ? "a folder" : "a file");
+            (a == "--report"      ? sim.report
+             : a == "--chart"     ? sim.chart
+             : a == "--replays"   ? sim.replays
+             : a == "--games-log" ? sim.gamesLog
+                                  : sim.fromLog) = v;
         } else if (a == "--check-data") {
             check = true;
         } else if (a == "--help" || a == "-h") {
@@ -119,6 +176,29 @@ int main(int argc, char** argv) {
                                      nullptr);
         return 2;
     }
+    if (simulate) {
+        sim.gameData = options.dataDir;
+        if (options.seeded) sim.seed = options.seed;
+        if (!sim.replays.empty()) {
+            std::error_code ec;
+            std::filesystem::create_directories(sim.replays, ec);
+        }
+        return korvun::Simulate(sim, std::cout);
+    }
+    if (!replayFile.empty()) {
+        eng::Log::quiet = true;
+        std::string error;
+        const auto log = korvun::ReplayLog::Read(replayFile, error);
+        if (!log) {
+            std::fprintf(stderr, "korvun: %s\n", error.c_str());
+            return 2;
+        }
+        return korvun::PlayReplay(*log, options, drive, std::cout);
+    }
+    if (!recordFile.empty() && !options.headless && !drive) {
+        std::fprintf(stderr, "korvun: --record goes with --headless or --drive\n");
+        return 2;
+    }
     if (options.headless || drive) {
         eng::Log::quiet = true;
         korvun::App app(options);
@@ -127,6 +207,11 @@ int main(int argc, char** argv) {
             return 1;
         }
         korvun::Driver driver(app);
+        std::optional<korvun::ReplayLog> record;
+        if (!recordFile.empty()) {
+            record = korvun::ReplayLog::Begin(app, options);
+            driver.RecordInto(&*record);
+        }
         if (drive) app.backend().Present(app.session(), true);
         std::string line;
         while (!driver.quit() && std::getline(std::cin, line)) {
@@ -136,6 +221,15 @@ int main(int argc, char** argv) {
                 app.backend().Present(app.session());
             }
             if (app.session().quitRequested()) break;
+        }
+        if (record) {
+            driver.RecordInto(nullptr);
+            record->End(app, driver.State());
+            std::string error;
+            if (!record->Write(recordFile, error)) {
+                std::fprintf(stderr, "korvun: %s\n", error.c_str());
+                return 1;
+            }
         }
         return 0;
     }

@@ -267,3 +267,68 @@ TEST_F(PlayThroughTest, DungeonsOneToThreeAreEachLeftWithTheirEncountersUsed) {
 }
 
 }  // namespace
+
+namespace {
+
+// One sector with a monster and the closed stairs, seen by the players of each kind: what each
+// taps first is its way of playing.
+json OneMonsterFloor(int heroHP, int heroStrength, int monsterHP, int monsterStrength, bool artefactReady) {
+    auto tile = [](int row, int column, const char* contains, const char* state) {
+        return json{{"row", row}, {"column", column}, {"sector", 0}, {"contains", contains}, {"state", state},
+                    {"interactable", true}, {"unlocked", false}};
+    };
+    json monster = tile(2, 2, "monster", "shown");
+    monster["monster"] = {{"HP", monsterHP}, {"strength", monsterStrength}, {"boss", false}, {"monsterIndex", 3}};
+    json tiles = json::array({tile(0, 3, "stairsOrChest", "shown"), monster, tile(4, 4, "treasure", "hidden")});
+    tiles[2]["interactable"] = false;
+    return {{"windows", json::array({"dungeon"})},
+            {"dungeon", {{"ActualSector", {{"Index", 0}}}, {"tiles", tiles}}},
+            {"globals", {{"ActualLocationDef", "d"}, {"actualDungeonFloor", 2}}},
+            {"hero", {{"strength", heroStrength}, {"run", {{"HP", heroHP}, {"strength", heroStrength}, {"addedStrength", 0}}}}},
+            {"artefacts", {{"armed", nullptr}, {"slots", json::array({{{"slot", 1}, {"ready", artefactReady}}})}}}};
+}
+
+TEST(PlayStrategyTest, EachKindOfPlayerMeetsAMonsterItsOwnWay) {
+    using Style = korvun::PlayStrategy::Style;
+    struct Case {
+        const char* what;
+        Style style;
+        int heroHP, monsterHP;
+        bool artefactReady;
+        const char* first;
+    } cases[] = {
+        // 30 hit points at 5 a blow take six exchanges, each a blow back: 6 x 4 = 24 damage.
+        {"careful, a fight he survives", Style::Careful, 25, 30, false, "tile.2.2"},
+        {"careful, a fight he would lose", Style::Careful, 24, 30, false, "hud.pause"},
+        {"careful, a ready artefact first", Style::Careful, 25, 30, true, "hud.artefact.1"},
+        {"careless, a fight he would lose", Style::Careless, 5, 30, true, "tile.2.2"},
+        {"scripted, a fight he would lose", Style::Scripted, 5, 30, false, "tile.2.2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        korvun::PlayStrategy player([](const std::string&) { return json{{"ok", true}}; }, c.style);
+        const auto m = player.Next(OneMonsterFloor(c.heroHP, 5, c.monsterHP, 4, c.artefactReady), json::object());
+        EXPECT_EQ(m.id, c.first);
+        if (m.id == "tile.2.2") {
+            EXPECT_EQ(player.lastFoe().monster, 3);
+            EXPECT_EQ(player.lastFoe().floor, 2);
+        }
+    }
+}
+
+// Leaving on purpose goes through the pause menu and its question; only the careful player takes it.
+TEST(PlayStrategyTest, TheCarefulPlayerLeavesThroughThePauseMenu) {
+    using Style = korvun::PlayStrategy::Style;
+    const json buttons = {{"buttons", json::array({{{"id", "pause.leave"}}, {{"id", "pause.resume"}}, {{"id", "leave.yes"}}})}};
+    json pause = OneMonsterFloor(5, 5, 30, 4, false);
+    pause["windows"].push_back("pause");
+    json question = pause;
+    question["windows"].push_back("leaveDungeon");
+    korvun::PlayStrategy careful([](const std::string&) { return json{{"ok", true}}; }, Style::Careful);
+    korvun::PlayStrategy careless([](const std::string&) { return json{{"ok", true}}; }, Style::Careless);
+    EXPECT_EQ(careful.Next(pause, buttons).id, "pause.leave");
+    EXPECT_EQ(careful.Next(question, buttons).id, "leave.yes");
+    EXPECT_EQ(careless.Next(pause, buttons).id, "pause.resume");
+}
+
+}  // namespace
