@@ -50,6 +50,7 @@
 #include "game/core/Globals.h"
 #include "game/debug/CHEATS.h"
 #include "game/debug/RewardCodes.h"
+#include "game/persistence/SaveNotice.h"
 #include "game/dungeon/Area.h"
 #include "game/dungeon/AreaManager.h"
 #include "game/dungeon/Location.h"
@@ -842,7 +843,21 @@ json Driver::State() {
                                    {"saving", cloud->isSaving}}
                             : json(nullptr)},
             {"cheats", CheatsJson()},
+            {"store", StoreJson()},
             {"render", render}};
+}
+
+// Whether progress reaches the disk, and what it costs.
+json Driver::StoreJson() {
+    const eng::KeyValueStore& store = app_.game().store();
+    const SaveNotice* notice = SaveNotice::instance;
+    return {{"readOnly", store.readOnly()},
+            {"saveFailed", store.saveFailed()},
+            {"pending", store.PendingCount()},
+            {"transactions", store.transactions()},
+            {"flushRequests", store.flushRequests()},
+            {"failedFlushes", store.failedFlushes()},
+            {"notice", notice && !notice->shownKey().empty() ? json(notice->shownKey()) : json(nullptr)}};
 }
 
 json Driver::Buttons() {
@@ -1075,6 +1090,8 @@ std::string Driver::Execute(const std::string& line) {
             answer = Error(std::string("the command failed: ") + e.what());
         }
     }
+    // A command that wrote outside a frame (a cheat, say) has its flush done before it answers.
+    app_.game().store().CommitRequested();
     // Text from outside (store keys and values, names from a damaged file) may hold bytes that are
     // not UTF-8: each such byte is written as U+FFFD.
     return answer.dump(-1, ' ', false, json::error_handler_t::replace);

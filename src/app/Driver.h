@@ -25,6 +25,7 @@ public:
     void SetLogicOnly(bool on) { logicOnly_ = on; }
 
 private:
+    nlohmann::json StoreJson();
     nlohmann::json Buttons();
     nlohmann::json Tap(float x, float y);
     nlohmann::json NextTap();

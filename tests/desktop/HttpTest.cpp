@@ -11,6 +11,7 @@
 #include "engine/platform/HttpChecks.h"
 #include "engine/platform/Log.h"
 #include "LoopbackServer.h"
+#include "platform/desktop/CurlTransport.h"
 
 namespace {
 
@@ -257,6 +258,143 @@ TEST_F(HttpTest, LogNamesTheHostOnly) {
         EXPECT_EQ(line.find("/missing"), std::string::npos) << line;
     }
     EXPECT_EQ(r->error.find("s3cret"), std::string::npos);
+}
+
+// A hostile server on the loopback, answering in pieces:
+//   /hop/N             302 to /hop/N+1 on the same server, up to /hop/10, which answers 200
+//   /gigabyte          1 GiB without a length, made as it is sent
+//   /gigabyte-declared the same with its Content-Length
+//   /drip              the headers, then one byte a second for as long as the client stays
+class HostileServer : public testing_support::LoopbackServer {
+public:
+    static constexpr size_t kGigabyte = size_t{1} << 30;
+    HostileServer() : LoopbackServer(Streamer([this](const Request& r, const Send& send) { Respond(r.path, send); })) {}
+
+private:
+    void Respond(const std::string& path, const Send& send) const {
+        if (path.rfind("/hop/", 0) == 0) {
+            const int n = std::stoi(path.substr(5));
+            if (n >= 10) send(Answer("200 OK", "arrived"));
+            else send(Answer("302 Found", "", "Location: " + Url("/hop/" + std::to_string(n + 1)) + "\r\n"));
+        } else if (path == "/gigabyte" || path == "/gigabyte-declared") {
+            std::string head = "HTTP/1.0 200 OK\r\n";
+            if (path == "/gigabyte-declared") head += "Content-Length: " + std::to_string(kGigabyte) + "\r\n";
+            if (!send(head + "\r\n")) return;
+            const std::string piece(64 * 1024, 'g');
+            for (size_t sent = 0; sent < kGigabyte && send(piece); sent += piece.size()) {
+            }
+        } else if (path == "/drip") {
+            if (!send("HTTP/1.0 200 OK\r\n\r\n")) return;
+            for (;;) {
+                for (int tenth = 0; tenth < 10; ++tenth) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                    if (!send("")) return;  // the server stops
+                }
+                if (!send("z")) return;
+            }
+        } else {
+            send(Answer("404 Not Found", ""));
+        }
+    }
+};
+
+class HostileServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("no_proxy", "127.0.0.1", 1);
+        ASSERT_NE(server.port(), 0);
+    }
+    void TearDown() override {
+        Http::CancelAll();
+        eng::desktop::CurlTransport::limits = {};
+    }
+    // Polls until the request is done; false after `seconds`.
+    static bool AwaitFor(const eng::HttpHandle& r, int seconds) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (!r->done() && std::chrono::steady_clock::now() < deadline) {
+            Http::Poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return r->done();
+    }
+    std::vector<std::string> Paths() {
+        std::vector<std::string> paths;
+        for (const auto& r : server.Requests()) paths.push_back(r.path);
+        return paths;
+    }
+    HostileServer server;
+};
+
+// The loopback speaks plain http, which redirects may not go to: here they may, so that only
+// the count stops the chain. Five redirects are followed, a sixth is not.
+TEST_F(HostileServerTest, AChainOfRedirectsIsFollowedFiveTimesAndNoFurther) {
+    eng::desktop::CurlTransport::limits.redirectProtocols = "http,https";
+    struct Case {
+        int from;
+        Result result;
+        int lastAsked;
+    };
+    const Case cases[] = {
+        {5, Result::Success, 10},          // five redirects
+        {4, Result::ConnectionError, 9},   // six
+        {0, Result::ConnectionError, 5},   // ten
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        const size_t before = server.Requests().size();
+        auto r = Http::Get(server.Url("/hop/" + std::to_string(c.from)), Http::kFeedMaxBytes, nullptr);
+        ASSERT_TRUE(AwaitFor(r, 10));
+        EXPECT_EQ(r->result, c.result) << r->error;
+        const std::vector<std::string> paths = Paths();
+        std::vector<std::string> expected;
+        for (int n = c.from; n <= c.lastAsked; ++n) expected.push_back("/hop/" + std::to_string(n));
+        EXPECT_EQ(std::vector<std::string>(paths.begin() + static_cast<long>(before), paths.end()), expected);
+        if (c.result == Result::Success) {
+            EXPECT_EQ(r->body, "arrived");
+        }
+    }
+}
+
+// The default refuses the first redirect already: the loopback's are plain http.
+TEST_F(HostileServerTest, ByDefaultNoRedirectToPlainHttpIsFollowed) {
+    auto r = Http::Get(server.Url("/hop/9"), Http::kFeedMaxBytes, nullptr);
+    ASSERT_TRUE(AwaitFor(r, 10));
+    EXPECT_EQ(r->result, Result::ConnectionError);
+    EXPECT_EQ(Paths(), std::vector<std::string>{"/hop/9"});
+}
+
+// A gigabyte, with or without its length, ends at the cap; the server gets to send only a
+// little of it before the client hangs up.
+TEST_F(HostileServerTest, AGigabyteBodyIsCutAtItsCap) {
+    for (const char* path : {"/gigabyte", "/gigabyte-declared"}) {
+        SCOPED_TRACE(path);
+        const size_t before = server.bytesSent();
+        auto r = Http::Get(server.Url(path), Http::kPictureMaxBytes, nullptr);
+        ASSERT_TRUE(AwaitFor(r, 20));
+        EXPECT_EQ(r->result, Result::ProtocolError) << r->error;
+        EXPECT_TRUE(r->body.empty());
+        EXPECT_NE(r->error.find("over"), std::string::npos) << r->error;
+        // Wait for the server to notice the hang-up, then count what it managed to send.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        size_t sent = server.bytesSent();
+        for (;;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const size_t now = server.bytesSent();
+            if (now == sent || std::chrono::steady_clock::now() > deadline) break;
+            sent = now;
+        }
+        EXPECT_LT(sent - before, size_t{64} << 20);
+    }
+}
+
+// One byte a second never ends on its own: the total time-out (shortened here) ends it.
+TEST_F(HostileServerTest, AServerThatDripsIsCutByTheTotalTimeout) {
+    eng::desktop::CurlTransport::limits.totalTimeoutSeconds = 2;
+    auto r = Http::Get(server.Url("/drip"), Http::kFeedMaxBytes, nullptr);
+    ASSERT_TRUE(AwaitFor(r, 15));
+    EXPECT_EQ(r->result, Result::ConnectionError);
+    EXPECT_NE(r->error.find("timed out"), std::string::npos) << r->error;
+    EXPECT_TRUE(r->body.empty());
 }
 
 std::string PngHeader(uint32_t w, uint32_t h, const char* chunk = "IHDR") {

@@ -222,10 +222,11 @@ TEST_F(KeyValueStoreTest, UnusableDirectoryFallsBackToMemory) {
     std::ofstream(dir_ + "/plain-file") << "x";
     KeyValueStore store(dir_ + "/plain-file/sub");
     EXPECT_FALSE(store.persistent());
+    EXPECT_TRUE(store.readOnly()) << "the player is to be told nothing will be saved";
     EXPECT_TRUE(LoggedError());
     store.SetInt("A", 3);
     EXPECT_EQ(store.GetInt("A"), 3);
-    EXPECT_TRUE(store.Flush());
+    EXPECT_FALSE(store.Flush()) << "nothing reached a disk";
     EXPECT_EQ(store.GetInt("A"), 3);
 }
 
@@ -397,6 +398,33 @@ TEST_F(KeyValueStoreTest, TheLastGoodCopyIsRewrittenOnlyWhenTheStoreChanged) {
         store.Backup();
     }
     EXPECT_EQ(StoredGold(backup), 2);
+}
+
+// A store damaged under a running game fails its check when the copy is due: the copy keeps
+// the last good record instead of taking the damage.
+TEST_F(KeyValueStoreTest, TheLastGoodCopyIsNeverMadeFromAStoreThatFailsItsCheck) {
+    const std::string backup = dir_ + "/prefs.sqlite3.bak";
+    KeyValueStore store(dir_);
+    for (int i = 0; i < 200; ++i) store.SetString("Filler" + std::to_string(i), std::string(40, 'x'));
+    store.SetInt("Gold", 1);
+    ASSERT_TRUE(store.Flush());
+    store.Backup();
+    ASSERT_EQ(StoredGold(backup), 1);
+    store.SetInt("Gold", 2);
+    ASSERT_TRUE(store.Flush());
+    // Everything into the main file, then its table pages overwritten behind SQLite's back.
+    ExecOn(store.path(), "PRAGMA wal_checkpoint(TRUNCATE)");
+    {
+        std::fstream f(store.path(), std::ios::in | std::ios::out | std::ios::binary);
+        ASSERT_TRUE(f.good());
+        f.seekp(4096);
+        const std::string junk(3 * 4096, '\x5a');
+        f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+    }
+    store.Backup();
+    EXPECT_EQ(StoredGold(backup), 1) << "the copy took the damaged store";
+    EXPECT_TRUE(std::any_of(log_.begin(), log_.end(),
+                            [](const std::string& l) { return l.find("fails its check") != std::string::npos; }));
 }
 
 // Child side of the kill test: counts up, flushing and acknowledging every step.

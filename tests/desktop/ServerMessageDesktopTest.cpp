@@ -295,3 +295,52 @@ TEST_F(ServerMessageDesktopTest, FaultsOfTheServerLoseNoMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+// A link the feed names opens only when it is a plain http or https address: the button may
+// show with its caption, but a tap on it opens nothing else.
+TEST_F(ServerMessageDesktopTest, OnlyHttpAndHttpsLinksOfTheFeedOpen) {
+    struct Case {
+        std::string url;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"https://korvun.example.org/news", true},
+        {"http://korvun.example.org/news", true},
+        {"file:///etc/passwd", false},
+        {"ftp://korvun.example.org/news", false},
+        {"javascript:alert(1)", false},
+        {"data:text/html,<b>hi</b>", false},
+        {"mailto:makers@korvun.example.org", false},
+        {"korvun.example.org/news", false},
+        {"https://makers@korvun.example.org/news", false},
+        {"https://korvun.example.org/a b", false},
+        {"https://korvun.example.org/\n--new-window", false},
+    };
+    // Two links a message, one on each button.
+    for (size_t i = 0; i < std::size(cases); i += 2) {
+        json m = Message(9, 1, "Open me");
+        const Case* pair[] = {&cases[i], i + 1 < std::size(cases) ? &cases[i + 1] : nullptr};
+        for (int b = 0; b < 2; ++b) {
+            if (!pair[b]) continue;
+            m["URL" + std::to_string(b + 1)] = pair[b]->url;
+            m["URLButtonText" + std::to_string(b + 1)] = "Open";
+        }
+        server.SetBody("/feed.json", Feed({m}));
+        game.reset();  // one game at a time: the new player's store is written by a game of its own
+        NewPlayer();
+        Launch();
+        ASSERT_TRUE(MessageShown());
+        for (int b = 0; b < 2; ++b) {
+            if (!pair[b]) continue;
+            SCOPED_TRACE(pair[b]->url);
+            const std::string button = "message.link." + std::to_string(b + 1);
+            eng::UrlOpener::lastOpened.clear();
+            if (game->Offer(button) == "offered") game->Do("tap " + button);
+            EXPECT_EQ(eng::UrlOpener::lastOpened, pair[b]->opens ? pair[b]->url : "");
+        }
+    }
+}
+
+}  // namespace

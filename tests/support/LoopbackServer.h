@@ -32,21 +32,13 @@ public:
     };
     // The raw answer to send back: status line, headers and body.
     using Handler = std::function<std::string(const Request&)>;
+    // An answer sent in pieces, for bodies too large to hold or sent slowly: `send` gives false
+    // once the client has gone or the server stops.
+    using Send = std::function<bool(const std::string&)>;
+    using Streamer = std::function<void(const Request&, const Send& send)>;
 
-    explicit LoopbackServer(Handler handler) : handler_(std::move(handler)) {
-        listen_ = socket(AF_INET, SOCK_STREAM, 0);
-        int one = 1;
-        setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = 0;
-        bool ok = bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && listen(listen_, 16) == 0;
-        socklen_t len = sizeof addr;
-        ok = ok && getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len) == 0;
-        port_ = ok ? ntohs(addr.sin_port) : 0;
-        thread_ = std::thread([this] { Run(); });
-    }
+    explicit LoopbackServer(Handler handler) : handler_(std::move(handler)) { Open(); }
+    explicit LoopbackServer(Streamer streamer) : streamer_(std::move(streamer)) { Open(); }
     ~LoopbackServer() {
         stop_ = true;
         thread_.join();
@@ -62,6 +54,8 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         return requests_;
     }
+    // Bytes of answers that reached the socket.
+    size_t bytesSent() const { return bytesSent_; }
 
     // An answer with a length; `extraHeaders` are whole lines, each ending in "\r\n".
     static std::string Answer(const std::string& status, const std::string& body, const std::string& extraHeaders = "") {
@@ -70,6 +64,21 @@ public:
     }
 
 private:
+    void Open() {
+        listen_ = socket(AF_INET, SOCK_STREAM, 0);
+        int one = 1;
+        setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = 0;
+        bool ok = bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && listen(listen_, 16) == 0;
+        socklen_t len = sizeof addr;
+        ok = ok && getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len) == 0;
+        port_ = ok ? ntohs(addr.sin_port) : 0;
+        thread_ = std::thread([this] { Run(); });
+    }
+
     void Run() {
         while (!stop_) {
             pollfd p{listen_, POLLIN, 0};
@@ -108,7 +117,10 @@ private:
             std::lock_guard<std::mutex> lock(mutex_);
             requests_.push_back(r);
         }
-        Send(c, handler_(r));
+        if (streamer_)
+            streamer_(r, [this, c](const std::string& piece) { return !stop_ && SendAll(c, piece); });
+        else
+            SendAll(c, handler_(r));
     }
 
     static Request Parse(const std::string& head) {
@@ -141,16 +153,20 @@ private:
         return r;
     }
 
-    static void Send(int c, const std::string& data) {
+    bool SendAll(int c, const std::string& data) {
         size_t sent = 0;
         while (sent < data.size()) {
             ssize_t n = send(c, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0) return;  // the client gave up, as it should past its cap
+            if (n <= 0) return false;  // the client gave up, as it should past its cap
             sent += static_cast<size_t>(n);
+            bytesSent_ += static_cast<size_t>(n);
         }
+        return true;
     }
 
     Handler handler_;
+    Streamer streamer_;
+    std::atomic<size_t> bytesSent_{0};
     int listen_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};

@@ -97,8 +97,10 @@ protected:
             if (line.rfind("warning:", 0) == 0 && line.find(fragment) != std::string::npos) return true;
         return false;
     }
-    // Reopens the store from its file, as the next start of the game would.
+    // Reopens the store from its file, as the next start of the game would (the frame that
+    // saved has ended, so its flushes are made).
     void Reopen() {
+        if (store_) store_->CommitRequested();
         LoadSave::store = nullptr;
         store_.reset();
         store_ = std::make_unique<KeyValueStore>(dir_.path());
@@ -471,6 +473,7 @@ TEST_F(LoadSaveTest, OneEntryByteSaveHonoursOnlyHigher) {
         kv().SetString("Artefacts", "001005000");
         kv().SetInt("Unrelated", 1);  // a pending write shows whether a flush happened
         LoadSave::SaveBytesArray(artefacts, "Artefacts", 2, c.value, true, c.onlyHigher);
+        kv().CommitRequested();  // the frame ends
         const uint8_t now = c.writes ? c.value : 5;
         EXPECT_EQ(artefacts, (std::vector<uint8_t>{1, now, 0}));
         EXPECT_EQ(LoadSave::LoadBytesArray(3, "Artefacts"), (std::vector<uint8_t>{1, now, 0}));
@@ -512,6 +515,7 @@ TEST_F(LoadSaveTest, EquippingRewritesAllFourEntriesOfTheSlotKey) {
         kv().SetString(c.key, "017041064085");
         (ps().*(c.field))[2] = 99;  // the caller sets the entry, then saves
         LoadSave::SaveEquippedItems(ItemOfType(c.type), 3, false);
+        kv().CommitRequested();  // the frame ends
         EXPECT_EQ(kv().GetString(c.key), "017041099085");
         EXPECT_EQ(kv().PendingCount(), 0u) << "equipping always flushes";
     }
@@ -608,6 +612,7 @@ TEST_F(LoadSaveTest, LocalQuestRoundTripsThroughTheStoreFile) {
     const std::vector<LocalQuest> quests = {LocalQuest{}, kill, collect};
 
     for (size_t i = 0; i < quests.size(); ++i) LoadSave::SaveLocalQuest(quests[i], static_cast<int32_t>(i + 1));
+    kv().CommitRequested();  // the frame ends
     EXPECT_EQ(kv().PendingCount(), 0u) << "quests always flush";
     EXPECT_TRUE(eng::Base64::Decode(kv().GetString("LocalQuest2")).has_value());
 
@@ -856,6 +861,9 @@ TEST_F(LoadSaveTest, SavesFlushAsDocumented) {
             SCOPED_TRACE(testing::Message() << r.name << "(" << withSave << ")");
             ASSERT_TRUE(kv().Flush());
             r.save(withSave);
+            // Asked for now, made at the end of the frame together with the frame's other writes.
+            EXPECT_EQ(kv().flushRequested(), withSave || r.alwaysFlushes);
+            kv().CommitRequested();
             EXPECT_EQ(kv().PendingCount() == 0, withSave || r.alwaysFlushes);
         }
     }

@@ -22,6 +22,7 @@ std::unique_ptr<StoreBackend> OpenBackend(const std::string& directory) {
 }  // namespace
 
 KeyValueStore::KeyValueStore(const std::string& directory) : path_(directory) {
+    const bool keepsFiles = static_cast<bool>(Platform::Current().openStore);
     try {
         backend_ = OpenBackend(directory);
     } catch (const std::exception& e) {
@@ -29,6 +30,8 @@ KeyValueStore::KeyValueStore(const std::string& directory) : path_(directory) {
         backend_.reset();
     }
     Load();
+    // The platform keeps files but not here: this run's progress goes nowhere.
+    if (keepsFiles && !backend_) readOnly_ = true;
 }
 
 KeyValueStore::KeyValueStore(std::unique_ptr<StoreBackend> backend) : backend_(std::move(backend)) { Load(); }
@@ -48,11 +51,18 @@ void KeyValueStore::Load() {
         // The back end has logged why; nothing it holds is used.
         values_.clear();
         backend_.reset();
+        return;
+    }
+    if (backend_->readOnly()) {
+        Log::Warn("prefs: %s cannot be written; this run's progress will not be saved", path_.c_str());
+        readOnly_ = true;
     }
 }
 
 void KeyValueStore::Backup() {
-    if (backend_) backend_->Backup();
+    CommitRequested();
+    // A store whose writes fail may be short of what was shown; its copy stays as it was.
+    if (backend_ && !readOnly_ && !saveFailed_) backend_->Backup();
 }
 
 int32_t KeyValueStore::GetInt(const std::string& key, int32_t defaultValue) const {
@@ -106,8 +116,21 @@ std::vector<std::string> KeyValueStore::Keys() const {
 
 size_t KeyValueStore::PendingCount() const { return dirty_.size() + (clearPending_ ? 1 : 0); }
 
+void KeyValueStore::RequestFlush() {
+    if (PendingCount() > 0) ++flushRequests_;
+    flushRequested_ = true;
+}
+
+bool KeyValueStore::CommitRequested() {
+    if (!flushRequested_) return true;
+    flushRequested_ = false;
+    return Flush();
+}
+
 bool KeyValueStore::Flush() {
+    flushRequested_ = false;
     if (PendingCount() == 0) return true;
+    if (readOnly_) return false;  // said once at open; the writes stay visible in play
     if (!backend_) {
         dirty_.clear();
         clearPending_ = false;
@@ -121,9 +144,16 @@ bool KeyValueStore::Flush() {
     }
     std::string why;
     if (!backend_->Commit(clearPending_, changes, why)) {
-        Log::Error("prefs: flush of %s failed: %s; %zu writes stay pending", path_.c_str(), why.c_str(), PendingCount());
+        // Said once per spell of failures (a full disk fails every pickup's flush).
+        if (!saveFailed_)
+            Log::Error("prefs: flush of %s failed: %s; %zu writes stay pending", path_.c_str(), why.c_str(), PendingCount());
+        ++failedFlushes_;
+        saveFailed_ = true;
         return false;
     }
+    if (saveFailed_) Log::Warn("prefs: %s is written again; the %zu pending writes are saved", path_.c_str(), PendingCount());
+    ++transactions_;
+    saveFailed_ = false;
     dirty_.clear();
     clearPending_ = false;
     return true;

@@ -39,14 +39,34 @@ public:
 
     // Commits every pending write in one transaction. On failure it logs, returns false and keeps
     // the writes pending. In memory mode there is nowhere to write: it drops the pending list.
+    // A store that cannot be written (read-only) returns false at once.
     bool Flush();
+    // The game's flushes: every request made before the next CommitRequested becomes one
+    // transaction, so the flushes of one frame cost one disk sync.
+    void RequestFlush();
+    bool flushRequested() const { return flushRequested_; }
+    // Commits when a flush was requested; the loop calls it at the end of each frame (and before
+    // it waits, presents or exits). True when nothing is left waiting for a requested flush.
+    bool CommitRequested();
     // Keys changed since the last flush, plus one for a pending DeleteAll.
     size_t PendingCount() const;
     const std::string& path() const { return path_; }
     bool persistent() const { return backend_ != nullptr; }
-    // Brings the back end's last good copy up to date; called once the first frame is shown,
-    // so start-up never waits on it.
+    // Brings the back end's last good copy up to date after committing a requested flush;
+    // called once the first frame is shown (so start-up never waits on it), when a dungeon
+    // ends and at a clean exit.
     void Backup();
+
+    // Nothing will be saved this run: the folder could not be written (the readable record, if
+    // any, was loaded). Not set on platforms that keep no files at all.
+    bool readOnly() const { return readOnly_; }
+    // The last commit failed (a full disk, say): writes wait for the next flush.
+    bool saveFailed() const { return saveFailed_; }
+    // Commits the back end has made, and flushes with writes that were asked for (before
+    // batching each of these was a commit of its own).
+    uint64_t transactions() const { return transactions_; }
+    uint64_t flushRequests() const { return flushRequests_; }
+    uint64_t failedFlushes() const { return failedFlushes_; }
 
 private:
     using Value = StoreBackend::Value;
@@ -57,6 +77,12 @@ private:
     StoreBackend::Values values_;  // what readers see, pending writes included
     std::set<std::string> dirty_;  // keys to write from values_ (absent there: delete)
     bool clearPending_ = false;    // a DeleteAll precedes the dirty keys
+    bool flushRequested_ = false;
+    bool readOnly_ = false;
+    bool saveFailed_ = false;
+    uint64_t transactions_ = 0;
+    uint64_t flushRequests_ = 0;
+    uint64_t failedFlushes_ = 0;
 };
 
 }  // namespace eng

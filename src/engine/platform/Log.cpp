@@ -10,7 +10,7 @@ void Log::Write(const char* level, const char* fmt, va_list args) {
     std::vsnprintf(buf, sizeof buf, fmt, args);
     std::string line = std::string(level) + ": " + buf;
     if (sink) sink(line);
-    if (!quiet || std::strcmp(level, "info") != 0) std::fprintf(stderr, "korvun %s\n", line.c_str());
+    if (!muted && (!quiet || std::strcmp(level, "info") != 0)) std::fprintf(stderr, "korvun %s\n", line.c_str());
 }
 
 #define KORVUN_LOG_FN(name, level)        \

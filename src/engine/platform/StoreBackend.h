@@ -28,7 +28,10 @@ public:
     // A readable name for the log: the file, or what stands in for it.
     virtual const std::string& path() const = 0;
     // Refreshes the last good copy when the store changed since it was made; cheap otherwise.
+    // A store that fails its check is never copied.
     virtual void Backup() {}
+    // Loaded, but nothing can be written back (a read-only folder or file).
+    virtual bool readOnly() const { return false; }
 };
 
 }  // namespace eng

@@ -333,6 +333,8 @@ void AreaManager::FinishExitingDungeon() {
     if (!ps.reviewed && !ps.finishedDungeon.empty() && ps.finishedDungeon[0] > 3 && eng::Random::value() > 0.5f &&
         reviewDialog)
         reviewDialog->Show(0.5f);
+    // A store damaged later in the session then comes back from here, not from its start.
+    LoadSave::Backup();
 }
 
 void AreaManager::Deactivate() {

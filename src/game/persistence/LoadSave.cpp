@@ -295,7 +295,13 @@ std::string LoadSave::GetString(const std::string& key, const std::string& defau
 void LoadSave::SetString(const std::string& key, const std::string& value) { WriteText(key, value); }
 
 void LoadSave::Flush() {
-    if (store) store->Flush();  // a failed flush logs and keeps the writes pending
+    // Committed with the frame's other writes at its end: a pickup's gold and statistics land
+    // in one transaction. A failed commit logs and keeps the writes pending.
+    if (store) store->RequestFlush();
+}
+
+void LoadSave::Backup() {
+    if (store) store->Backup();
 }
 
 // --- loads --------------------------------------------------------------------------------------

@@ -90,7 +90,10 @@ public:
     static void SetInt(const std::string& key, int32_t value);
     static std::string GetString(const std::string& key, const std::string& defaultValue = "");
     static void SetString(const std::string& key, const std::string& value);
+    // Asks for the pending writes to reach the disk at the end of this frame.
     static void Flush();
+    // Commits what was asked for and refreshes the store's last good copy.
+    static void Backup();
 
     // Largest value an indexed-text group holds.
     static constexpr int32_t kIndexedMax = 999999;

@@ -116,6 +116,7 @@ void GameSession::BuildGameScene(eng::Scene& scene, const AreaCatalogue& areas, 
     gameManager->gameFader = gameFader;
     gameManager->allScreenFader = allScreenFader;
     BuildAdvert(parts);
+    BuildSaveNotice(parts);
     gameManager->Tutorial = tutorial;
     gameManager->LegalNoticeWindow = legal;
     gameManager->immortalsTemplate = [&scene](GameObject*) {

@@ -92,6 +92,8 @@ void BuildServerMessage(GameSceneParts& parts);
 void BuildStory(GameSceneParts& parts);
 // The cloud backup window, its confirmation and the restart window (GameSceneCloud.cpp).
 void BuildCloud(GameSceneParts& parts);
+// The box that says progress will not be saved (GameSceneSaveNotice.cpp), over the faders.
+void BuildSaveNotice(GameSceneParts& parts);
 // Tutorial hints, over everything but the faders.
 void BuildTutorial(GameSceneParts& parts);
 // The debug panel behind the main menu's hidden button, and its codes window (after BuildHud,

@@ -88,14 +88,22 @@ GameSession::GameSession(const GameSessionOptions& options) {
     session_->LoadScene(options.startScene);
 }
 
+void GameSession::Step() {
+    session_->Step();
+    store_->CommitRequested();
+}
+
 GameSession::~GameSession() {
     session_.reset();
     CloudSave::service = nullptr;
     savedGames_.reset();
     eng::ArtCatalogue::Clear();
     // A clean exit keeps what was written but not yet flushed (such as the intro being seen);
-    // only a killed process loses it.
-    if (store_) store_->Flush();
+    // only a killed process loses it. The last good copy then holds the whole session.
+    if (store_) {
+        store_->Flush();
+        store_->Backup();
+    }
     LoadSave::store = nullptr;
     store_.reset();
     Globals::Reset();

@@ -41,7 +41,8 @@ public:
     const AreaCatalogue& areas() const { return data_->areas; }
     const GameData& data() const { return *data_; }
     uint64_t seed() const { return seed_; }  // the seed this run plays with, given or drawn
-    void Step() { session_->Step(); }
+    // One frame; the flushes asked for during it are committed at its end, as one transaction.
+    void Step();
 
     // The scene builders; the "editor" of this game.
     static void BuildLoadingScene(eng::Scene& scene);

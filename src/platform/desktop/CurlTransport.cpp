@@ -13,10 +13,6 @@
 namespace eng::desktop {
 
 namespace {
-constexpr long kConnectTimeoutSeconds = 10;
-constexpr long kTotalTimeoutSeconds = 30;
-constexpr long kMaxRedirects = 5;
-
 CURLM* Multi(void* m) { return static_cast<CURLM*>(m); }
 }  // namespace
 
@@ -55,11 +51,12 @@ CURL* MakeEasy(CurlTransport::Transfer& t) {
     set(curl_easy_setopt(easy, CURLOPT_PRIVATE, static_cast<void*>(&t)));
     set(curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorText));
     set(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https"));
-    set(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https"));
+    const CurlTransport::Limits& limits = CurlTransport::limits;
+    set(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, limits.redirectProtocols));
     set(curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L));
-    set(curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects));
-    set(curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds));
-    set(curl_easy_setopt(easy, CURLOPT_TIMEOUT, kTotalTimeoutSeconds));
+    set(curl_easy_setopt(easy, CURLOPT_MAXREDIRS, limits.maxRedirects));
+    set(curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, limits.connectTimeoutSeconds));
+    set(curl_easy_setopt(easy, CURLOPT_TIMEOUT, limits.totalTimeoutSeconds));
     set(curl_easy_setopt(easy, CURLOPT_USERAGENT, userAgent.c_str()));
     set(curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody));
     set(curl_easy_setopt(easy, CURLOPT_WRITEDATA, static_cast<void*>(&t)));

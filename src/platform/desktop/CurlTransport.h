@@ -23,6 +23,16 @@ public:
 
     struct Transfer;
 
+    // What every transfer is held to. Tests against the loopback shorten the time-out and let
+    // redirects go to plain http, which is all the loopback speaks.
+    struct Limits {
+        long connectTimeoutSeconds = 10;
+        long totalTimeoutSeconds = 30;
+        long maxRedirects = 5;
+        const char* redirectProtocols = "https";
+    };
+    static Limits limits;
+
 private:
     bool EnsureCurl();
     void Drop(Transfer& t);
@@ -32,5 +42,7 @@ private:
     void* multi_ = nullptr;  // CURLM
     std::vector<std::unique_ptr<Transfer>> active_;
 };
+
+inline CurlTransport::Limits CurlTransport::limits;
 
 }  // namespace eng::desktop

@@ -191,6 +191,55 @@ sqlite3* OpenCopy(const std::string& path, std::string& why) {
     return db;
 }
 
+// Every row of the prefs table; rows of unknown shape are counted and left out.
+int ReadRows(sqlite3* db, StoreBackend::Values& out, size_t& skipped) {
+    sqlite3_stmt* select = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT key, kind, ivalue, svalue FROM prefs", -1, &select, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    out.clear();
+    skipped = 0;
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+        const auto* k = static_cast<const char*>(sqlite3_column_blob(select, 0));
+        std::string key(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(select, 0)));
+        const int kind = sqlite3_column_int(select, 1);
+        if (kind == kKindInt && sqlite3_column_type(select, 2) == SQLITE_INTEGER) {
+            const sqlite3_int64 v = sqlite3_column_int64(select, 2);
+            if (v >= INT32_MIN && v <= INT32_MAX) {
+                out.emplace(std::move(key), static_cast<int32_t>(v));
+                continue;
+            }
+        } else if (kind == kKindString && sqlite3_column_type(select, 3) == SQLITE_TEXT) {
+            const auto* s = static_cast<const char*>(sqlite3_column_blob(select, 3));
+            out.emplace(std::move(key), std::string(s ? s : "", static_cast<size_t>(sqlite3_column_bytes(select, 3))));
+            continue;
+        }
+        ++skipped;
+    }
+    sqlite3_finalize(select);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// A path as an SQLite file: URI, so query parameters can follow it.
+std::string FileUri(const std::string& path) {
+    std::string uri = "file:";
+    for (const char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            static const char* hex = "0123456789ABCDEF";
+            uri += '%';
+            uri += hex[static_cast<unsigned char>(c) >> 4];
+            uri += hex[static_cast<unsigned char>(c) & 15];
+        } else {
+            uri += c;
+        }
+    }
+    return uri;
+}
+
+// Whether files can be made and changed in the folder (a read-only mount says no, even to root).
+bool Writable(const std::string& directory, const std::string& file) {
+    return ::access(directory.c_str(), W_OK) == 0 && (!Exists(file) || ::access(file.c_str(), W_OK) == 0);
+}
+
 bool IsEmptyFile(const std::string& p) {
     std::error_code ec;
     return fs::is_regular_file(p, ec) && fs::file_size(p, ec) == 0 && !ec;
@@ -225,6 +274,7 @@ bool SqliteStore::OpenFile() {
                    ec.message().c_str());
         return false;
     }
+    if (!Writable(directory_, path_)) return OpenReadOnly();
     const bool existed = Exists(path_);
     if (!existed) {
         // Sidecars without their database belong to nothing; SQLite would replay them into a new file.
@@ -260,8 +310,9 @@ bool SqliteStore::OpenFile() {
             return true;
         }
         if (result == OpenResult::Unavailable) {
-            Log::Error("prefs: cannot open %s: %s; keeping preferences in memory", path_.c_str(), why.c_str());
-            return false;
+            // A full disk or a lock: the record is still read, so the player plays on with it.
+            Log::Error("prefs: cannot open %s for writing: %s; reading it as it is", path_.c_str(), why.c_str());
+            return OpenReadOnly();
         }
         if (attempt == 0) {
             MoveAside(why);
@@ -336,32 +387,47 @@ SqliteStore::OpenResult SqliteStore::TryOpen(std::string& why, bool& blank) {
         if (rc != SQLITE_OK) return fail(rc, true);
     }
 
-    sqlite3_stmt* select = nullptr;
-    rc = sqlite3_prepare_v2(db_, "SELECT key, kind, ivalue, svalue FROM prefs", -1, &select, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, true);
-    loaded_.clear();
     size_t skipped = 0;
-    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
-        const auto* k = static_cast<const char*>(sqlite3_column_blob(select, 0));
-        std::string key(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(select, 0)));
-        const int kind = sqlite3_column_int(select, 1);
-        if (kind == kKindInt && sqlite3_column_type(select, 2) == SQLITE_INTEGER) {
-            const sqlite3_int64 v = sqlite3_column_int64(select, 2);
-            if (v >= INT32_MIN && v <= INT32_MAX) {
-                loaded_.emplace(std::move(key), static_cast<int32_t>(v));
-                continue;
-            }
-        } else if (kind == kKindString && sqlite3_column_type(select, 3) == SQLITE_TEXT) {
-            const auto* s = static_cast<const char*>(sqlite3_column_blob(select, 3));
-            loaded_.emplace(std::move(key), std::string(s ? s : "", static_cast<size_t>(sqlite3_column_bytes(select, 3))));
-            continue;
-        }
-        ++skipped;
-    }
-    sqlite3_finalize(select);
-    if (rc != SQLITE_DONE) return fail(rc, true);
+    rc = ReadRows(db_, loaded_, skipped);
+    if (rc != SQLITE_OK) return fail(rc, true);
     if (skipped) Log::Warn("prefs: ignored %zu rows of unknown shape in %s", skipped, path_.c_str());
     return OpenResult::Ok;
+}
+
+bool SqliteStore::OpenReadOnly() {
+    readOnly_ = true;
+    if (!Exists(path_)) {
+        Log::Error("prefs: %s cannot be written and holds no store; nothing will be saved", directory_.c_str());
+        return false;
+    }
+    // A store left in WAL mode by a killed run needs its index beside it; where that cannot be
+    // made, the file is read as it stands (the last clean exit's state).
+    std::string whys;
+    for (const char* query : {"?mode=ro", "?immutable=1"}) {
+        std::string why;
+        const std::string uri = FileUri(path_) + query;
+        int rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(db_, 1);
+            sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+            const Health health = Inspect(db_, why);
+            size_t skipped = 0;
+            if (health == Health::Ours && (rc = ReadRows(db_, loaded_, skipped)) == SQLITE_OK) {
+                Log::Warn("prefs: %s is read-only; loaded %zu keys%s, nothing will be saved", path_.c_str(),
+                          loaded_.size(), query[1] == 'i' ? " (as of its last clean close)" : "");
+                return true;
+            }
+            if (health == Health::Empty) why = "it holds no record";
+            if (rc != SQLITE_OK && why.empty()) why = ErrorText(db_, rc);
+        } else {
+            why = ErrorText(db_, rc);
+        }
+        Close();
+        loaded_.clear();
+        whys += (whys.empty() ? "" : "; ") + why;
+    }
+    Log::Error("prefs: %s cannot be written or read (%s); nothing will be saved", path_.c_str(), whys.c_str());
+    return false;
 }
 
 void SqliteStore::Close() {
@@ -440,9 +506,14 @@ bool SqliteStore::Load(Values& out) {
 }
 
 void SqliteStore::Backup() {
-    if (!db_) return;
+    if (!db_ || readOnly_) return;
     const std::string backupPath = path_ + ".bak";
     std::string why;
+    // A store that fails its check would spread its damage into the copy that mends it.
+    if (Inspect(db_, why) != Health::Ours) {
+        Log::Error("prefs: %s fails its check (%s); its last good copy is kept as it is", path_.c_str(), why.c_str());
+        return;
+    }
     // The copy costs several syncs; a copy that holds the same rows and passes its check stays.
     if (Exists(backupPath)) {
         std::string mine, theirs;
@@ -457,8 +528,8 @@ void SqliteStore::Backup() {
 }
 
 bool SqliteStore::Commit(bool clearFirst, const std::vector<Change>& changes, std::string& why) {
-    if (!db_) {
-        why = "the store is closed";
+    if (!db_ || readOnly_) {
+        why = db_ ? "the store is read-only" : "the store is closed";
         return false;
     }
     int rc = Run(begin_);

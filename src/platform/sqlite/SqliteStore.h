@@ -27,6 +27,7 @@ public:
     bool Load(Values& out) override;
     bool Commit(bool clearFirst, const std::vector<Change>& changes, std::string& why) override;
     const std::string& path() const override { return path_; }
+    bool readOnly() const override { return readOnly_; }
     // Copies the store to prefs.sqlite3.bak unless the copy already holds the same rows.
     void Backup() override;
 
@@ -38,6 +39,8 @@ private:
     SqliteStore(const std::string& directory, Journal journal);
 
     bool OpenFile();
+    // A folder that cannot be written: the store is read as it is, and nothing is written.
+    bool OpenReadOnly();
     OpenResult TryOpen(std::string& why, bool& blank);
     void Close();
     void MoveAside(const std::string& why);
@@ -47,6 +50,7 @@ private:
     std::string directory_;
     std::string path_;
     Journal journal_;
+    bool readOnly_ = false;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;

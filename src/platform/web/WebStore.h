@@ -15,6 +15,7 @@ public:
     bool Load(Values& out) override { return store_->Load(out); }
     bool Commit(bool clearFirst, const std::vector<Change>& changes, std::string& why) override;
     const std::string& path() const override { return store_->path(); }
+    bool readOnly() const override { return store_->readOnly(); }
     void Backup() override;
 
 private:
