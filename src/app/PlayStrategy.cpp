@@ -1,6 +1,7 @@
 #include "app/PlayStrategy.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 
 #include "engine/platform/NumberFormat.h"
@@ -54,8 +55,8 @@ int FightCost(const json& t, int heroStrength) {
     const json& m = t["monster"];
     if (!m.is_object()) return 0;
     const int hp = m.value("HP", 0), strength = m.value("strength", 0);
-    const int exchanges = (hp + heroStrength - 1) / heroStrength;
-    return strength * exchanges;
+    const int64_t exchanges = (int64_t{hp} + heroStrength - 1) / std::max(1, heroStrength);
+    return static_cast<int>(std::min<int64_t>(int64_t{strength} * exchanges, INT32_MAX));
 }
 
 bool HasButton(const json& buttons, const char* id) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -138,6 +141,83 @@ TEST(GameFlowTest, DriverAnswersEveryCommandWithOneJsonObject) {
     const std::string shot = dir.path() + "/shot.png";
     p.Do("screenshot " + shot);
     EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+}
+
+// Outside text never breaks the protocol: a line with bytes that are not UTF-8 and numbers
+// past their ranges get an error answer, and change nothing.
+TEST(GameFlowTest, DriverRefusesBadBytesAndOutOfRangeNumbers) {
+    TempDir dir;
+    Player p(dir.path());
+    const json before = p.Do("state");
+    const std::string bad[] = {
+        "tap \xff",
+        "store-set-string Key \xc3",            // a sequence cut short
+        "store-set-string Key \xc0\xaf",        // an overlong '/'
+        "store-set-string Key \xed\xa0\x80",    // a surrogate
+        "screenshot " + dir.path() + "/\xfe.png",
+        "\xef\xbf",
+        "advance 1e10",
+        "advance -1",
+        "advance nan",
+        "advance inf",
+        "advance 0x10",
+        "advance 2abc",
+        "frames 5184001",
+        "frames 99999999999",
+        "frames -1",
+        "frames 1.5",
+        "tap-at 1e30 5",
+        "tap-at 5 nan",
+        "tap-tile 2 99999999999",
+        "scroll inventory.grid 1e9",
+        "store-set-int K 2147483648",
+        "store-set-int K -2147483649",
+        "store-set-int K 7x",
+        "clock-advance 1e300",
+        "clock-advance -inf",
+        "play-through 0",
+        "play-through many",
+    };
+    for (const std::string& line : bad) {
+        SCOPED_TRACE(line);
+        const std::string answer = p.driver->Execute(line);
+        json r;
+        ASSERT_NO_THROW(r = json::parse(answer)) << answer;
+        EXPECT_FALSE(r["ok"].get<bool>()) << answer;
+        EXPECT_TRUE(r["error"].is_string());
+    }
+    const json after = p.Do("state");
+    EXPECT_EQ(after["frame"], before["frame"]) << "a refused command ran frames";
+    EXPECT_EQ(after["clock"], before["clock"]);
+    EXPECT_FALSE(p.Do("store-get Key").contains("string"));
+    EXPECT_FALSE(p.Do("store-get K").contains("int"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/\xfe.png"));
+    // The ends of each range still take.
+    EXPECT_EQ(p.Do("frames 0")["frames"], 0);
+    EXPECT_EQ(p.Do("advance 0")["frames"], 0);
+    EXPECT_EQ(p.Do("store-set-int K -2147483648")["ok"], true);
+    EXPECT_EQ(p.Do("store-get K")["int"], INT32_MIN);
+    p.Do("store-set-string Key Ünïcødé ✓");
+    EXPECT_EQ(p.Do("store-get Key")["string"], "Ünïcødé ✓");
+}
+
+// A key or value with bytes that are not UTF-8 (from a damaged or foreign store) lists with each
+// such byte as U+FFFD, in this run and every later one.
+TEST(GameFlowTest, StoreKeysWithBadBytesListReplaced) {
+    TempDir dir;
+    {
+        Player p(dir.path());
+        p.app->game().store().SetString("Bad\xff" "Key", "v\xfe");
+        p.app->game().store().SetInt("Bad\xc3", 3);
+        ASSERT_TRUE(p.app->game().store().Flush());
+        const json keys = p.Do("store-keys")["keys"];
+        EXPECT_NE(std::find(keys.begin(), keys.end(), "Bad\xef\xbf\xbd" "Key"), keys.end()) << keys.dump();
+        EXPECT_NE(std::find(keys.begin(), keys.end(), "Bad\xef\xbf\xbd"), keys.end()) << keys.dump();
+        EXPECT_TRUE(p.Do("state")["ok"].get<bool>());
+    }
+    Player again(dir.path());
+    const json keys = again.Do("store-keys")["keys"];
+    EXPECT_NE(std::find(keys.begin(), keys.end(), "Bad\xef\xbf\xbd" "Key"), keys.end()) << keys.dump();
 }
 
 }  // namespace

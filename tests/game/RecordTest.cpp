@@ -13,7 +13,10 @@
 #include "app/PlayStrategy.h"
 #include "game/core/FieldCount.h"
 #include "game/core/Globals.h"
+#include "game/dungeon/Area.h"
+#include "game/dungeon/AreaCatalogue.h"
 #include "game/persistence/PlayerRecord.h"
+#include "game/scenes/GameSession.h"
 
 namespace {
 
@@ -85,6 +88,50 @@ TEST_F(RecordTest, AStoredHeroOutsideOneToFourStartsAsHeroOne) {
         // Hero 1's first dungeon is there to play.
         EnterDungeon(1);
         EXPECT_EQ(game->Do("state")["globals"]["actualDungeon"], 1);
+    }
+}
+
+// Progress from a damaged store reads as the nearest a hero can have: none below his first
+// dungeon, none past his area's last.
+TEST_F(RecordTest, StoredProgressOutsideTheAreaReadsAsTheNearestDungeon) {
+    struct Case {
+        std::string stored;
+        int finished;  // -1: all of the area's dungeons
+    };
+    for (const Case& c : std::vector<Case>{{"-1", 0}, {"-2147483648", 0}, {"1000", -1}, {"2147483647", -1}}) {
+        SCOPED_TRACE(c.stored);
+        Prepare({"store-set-int LocationsFinished0 " + c.stored});
+        const json st = Start();
+        const int all = static_cast<int>(game->app->game().areas().areas.at(0)->LocationDefinitions.size());
+        EXPECT_EQ(st["playerStats"]["finishedDungeon"][0], c.finished < 0 ? all : c.finished);
+        // The newest open dungeon is in view, and takes the hero in.
+        const int newest = c.finished < 0 ? all : c.finished + 1;
+        EnterDungeon(newest);
+        EXPECT_EQ(game->Do("state")["globals"]["actualDungeon"], newest);
+    }
+}
+
+// A record at the top of every range plays a dungeon to its end: no sum of its numbers wraps
+// round (the sanitizer build stops at any that would), and the tops stay where they are.
+TEST_F(RecordTest, ARecordAtTheTopOfEveryRangePlaysADungeon) {
+    const std::string top = "2147483647";
+    std::vector<std::string> commands = {"store-set-string Gold 999999999999999999999999"};
+    for (const char* key : {"HP1", "STR1", "INI1", "EXP1", "Level1", "TotalMonstersKilled", "TotalHPHealed",
+                            "TotalGoldCollected", "TotalGoldSpent", "TotalRecourcesCollected", "TotalRecourcesSpent",
+                            "TotalDamageDealt", "TotalRevived", "TotalUpgradesPerformed"})
+        commands.push_back(std::string("store-set-int ") + key + " " + top);
+    Prepare(commands);
+    Start();
+    EnterDungeon(1);
+    const korvun::PlayStrategy::Result r =
+        korvun::PlayStrategy([this](const std::string& c) { return game->Do(c); }).PlayDungeon();
+    ASSERT_TRUE(r.left && !r.died) << r.stuck << " died " << r.died << " after " << r.steps << " taps";
+    const json stats = Start()["playerStats"];
+    EXPECT_EQ(stats["gold"][0], 999999);
+    for (const char* field : {"totalMonstersKilled", "totalDamageDealt", "totalGoldCollected", "HP", "strength"}) {
+        SCOPED_TRACE(field);
+        const json& v = stats[field];
+        EXPECT_EQ(v.is_array() ? v[0] : v, 2147483647);
     }
 }
 

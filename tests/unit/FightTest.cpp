@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <memory>
 
 #include "engine/gfx/ParticleSystem.h"
@@ -171,6 +173,28 @@ TEST_F(FightTest, AKillGrantsItsHitCountTwiceAndTheMonsterDiesOnce) {
     // A later ending (a trap's damage) finds the same dead monster and pays nothing more.
     fight->FinishAttack();
     EXPECT_EQ(Exp() - exp, 2 * 3);
+}
+
+// Counters stored at the most a key holds stay there: a kill never wraps one round.
+TEST_F(FightTest, AKillAtTheLargestCountersLeavesThemThere) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    korvun::PlayerStats& ps = Globals::playerStats;
+    ps.totalMonstersKilled = kMax;
+    ps.totalDamageDealt = kMax - 1;
+    ps.exp[0] = kMax - 1;
+    player->expForNextLevel = kMax;
+    const int32_t level = ps.level[0];
+    Location* t = Monster(0, 4, 2);
+    testing_support::FirstStrike(true);
+    Exchange(t);
+    ASSERT_NE(t->contains, Location::Contains::monster);
+    EXPECT_EQ(ps.totalMonstersKilled, kMax);
+    EXPECT_EQ(ps.totalDamageDealt, kMax);
+    // The experience reached the next level's need: one level up and a new count from 0, not one
+    // wrapped below it.
+    EXPECT_EQ(ps.level[0], level + 1);
+    EXPECT_GE(ps.exp[0], 0);
+    EXPECT_LT(ps.exp[0], 10);
 }
 
 TEST_F(FightTest, ReincarnationSavesTheFirstDeathOfADungeonOnly) {

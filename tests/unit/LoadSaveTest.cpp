@@ -165,7 +165,7 @@ TEST_F(LoadSaveTest, IntegerAndFlagKeysLoadIntoTheirFields) {
         {"LocationsFinished4", 2, 2, [](const PlayerStats& p) { return p.finishedDungeon[4]; }},
         {"Character", 3, 3, [](const PlayerStats& p) { return p.selectedChar; }},
         {"TotalRevived", 8, 8, [](const PlayerStats& p) { return p.totalRevived; }},
-        {"QuestDamageDealt", -77, -77, [](const PlayerStats& p) { return p.questDamageDealt; }},
+        {"QuestDamageDealt", 77, 77, [](const PlayerStats& p) { return p.questDamageDealt; }},
         // Flags are true only for exactly 1.
         {"DoubleGold", 1, 1, flag(&PlayerStats::doubleGold)},
         {"Reviewed", 2, 0, flag(&PlayerStats::reviewed)},
@@ -238,6 +238,82 @@ TEST_F(LoadSaveTest, WrongKindOrGarbageLoadsTheDefaultWithAWarning) {
         EXPECT_TRUE(Warned(c.key)) << "no warning naming the key";
         EXPECT_TRUE(Warned(c.warning));
     }
+}
+
+// A whole number past its field's range (from a damaged store or an older build) reads as the
+// nearest value in range, and the log names the key.
+TEST_F(LoadSaveTest, StoredNumbersOutsideTheirRangeReadAsTheNearestValidOne) {
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    struct Case {
+        const char* key;
+        int32_t stored;
+        std::function<int32_t(const PlayerStats&)> loaded;
+        int32_t expected;
+    };
+    const std::vector<Case> cases = {
+        {"LocationsFinished0", -1, [](const PlayerStats& p) { return p.finishedDungeon[0]; }, 0},
+        {"LocationsFinished3", kMin, [](const PlayerStats& p) { return p.finishedDungeon[3]; }, 0},
+        {"Level1", 0, [](const PlayerStats& p) { return p.level[0]; }, 1},
+        {"Level4", -7, [](const PlayerStats& p) { return p.level[3]; }, 1},
+        {"EXP2", -3, [](const PlayerStats& p) { return p.exp[1]; }, 0},
+        {"HP3", -100, [](const PlayerStats& p) { return p.HP[2]; }, 0},
+        {"STR1", kMin, [](const PlayerStats& p) { return p.strength[0]; }, 0},
+        {"INI2", -1, [](const PlayerStats& p) { return p.initiative[1]; }, 0},
+        {"UnlockedCharacter3", 7, [](const PlayerStats& p) { return p.unlockedCharacter[2]; }, 1},
+        {"UnlockedCharacter4", -1, [](const PlayerStats& p) { return p.unlockedCharacter[3]; }, 0},
+        {"TotalMonstersKilled", -1, [](const PlayerStats& p) { return p.totalMonstersKilled; }, 0},
+        {"TotalGoldSpent", kMin, [](const PlayerStats& p) { return p.totalGoldSpent; }, 0},
+        {"QuestGoldCollected", -9, [](const PlayerStats& p) { return p.questGoldCollected; }, 0},
+        {"QuestRevivedTimes", -1, [](const PlayerStats& p) { return p.questRevivedTimes; }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        Globals::Reset();
+        kv().DeleteAll();
+        log_.clear();
+        kv().SetInt(c.key, c.stored);
+        LoadSave::LoadAll();
+        EXPECT_EQ(c.loaded(ps()), c.expected);
+        EXPECT_TRUE(Warned(std::string("\"") + c.key + "\" is " + std::to_string(c.stored))) << "no line names it";
+        EXPECT_TRUE(Warned("read as " + std::to_string(c.expected)));
+    }
+    // In range, nothing is said: the largest counter is a counter.
+    Globals::Reset();
+    kv().DeleteAll();
+    log_.clear();
+    kv().SetInt("TotalDamageDealt", std::numeric_limits<int32_t>::max());
+    kv().SetInt("LocationsFinished0", 0);
+    LoadSave::LoadAll();
+    EXPECT_EQ(ps().totalDamageDealt, std::numeric_limits<int32_t>::max());
+    EXPECT_FALSE(Problems());
+
+    // Artefact levels past the highest and hint states past "seen", read by their owners.
+    Globals::Reset();
+    kv().DeleteAll();
+    log_.clear();
+    kv().SetString("Artefacts", "051255007");
+    kv().SetString("TutorialStates", "002001000");
+    LoadSave::LoadField(korvun::PlayerRecord::Of(&PlayerStats::artefacts), 3);
+    LoadSave::LoadField(korvun::PlayerRecord::Of(&PlayerStats::TutorialStates), 3);
+    EXPECT_EQ(ps().artefacts, (std::vector<uint8_t>{Globals::maxArtefactLevel, Globals::maxArtefactLevel, 7}));
+    EXPECT_EQ(ps().TutorialStates, (std::vector<uint8_t>{1, 1, 0}));
+    EXPECT_TRUE(Warned("\"Artefacts\" entry 2 is 255"));
+    EXPECT_TRUE(Warned("\"TutorialStates\" entry 1 is 2, outside 0..1; read as 1"));
+
+    // The shop's stock, read by the shop at the length it gives the arrays.
+    Globals::Reset();
+    kv().DeleteAll();
+    log_.clear();
+    kv().SetInt("ShopMaterialsQuantities1", -4);
+    kv().SetInt("ShopMaterialsTypes2", -1);
+    kv().SetInt("ShopSaleAmount", 250);
+    ps().shopMaterialsTypes.assign(2, 0);
+    ps().shopMaterialsQuantities.assign(2, 0);
+    LoadSave::LoadShopOffer();
+    EXPECT_EQ(ps().shopMaterialsQuantities[0], 0);
+    EXPECT_EQ(ps().shopMaterialsTypes[1], 0);
+    EXPECT_EQ(ps().shopSaleAmount, 100);
+    EXPECT_TRUE(Warned("\"ShopSaleAmount\" is 250, outside 0..100; read as 100"));
 }
 
 TEST_F(LoadSaveTest, LoadAllReadsTheKeysInTheDocumentedOrder) {

@@ -41,16 +41,19 @@ PlayerStats Sample() {
                 auto& value = p.*member;
                 using T = std::decay_t<decltype(value)>;
                 if constexpr (std::is_same_v<T, int32_t>) {
-                    value = Is(f, &PlayerStats::selectedChar) ? 3 : 1000 + row;
+                    value = Is(f, &PlayerStats::selectedChar) ? 3 : Is(f, &PlayerStats::shopSaleAmount) ? 40 : 1000 + row;
                 } else if constexpr (std::is_same_v<T, bool>) {
                     value = f.fallback != 1;
                 } else if constexpr (std::is_same_v<T, std::vector<int32_t>>) {
                     value.assign(length, 0);
                     for (size_t i = 0; i < length; ++i) value[i] = 10 * row + static_cast<int32_t>(i) + 2;
-                    if (Is(f, &PlayerStats::unlockedCharacter)) value[0] = 1;  // forced at every load
+                    if (Is(f, &PlayerStats::unlockedCharacter)) value.assign(length, 1);  // a flag per hero
                 } else if constexpr (std::is_same_v<T, std::vector<uint8_t>>) {
                     value.assign(length, 0);
-                    for (size_t i = 0; i < length; ++i) value[i] = static_cast<uint8_t>((5 * row + i + 2) % 250);
+                    // Within what the row may hold: artefact levels and hint flags have their own tops.
+                    const auto top = static_cast<size_t>(PlayerRecord::RangeOf(f).hi);
+                    for (size_t i = 0; i < length; ++i)
+                        value[i] = static_cast<uint8_t>(top >= 250 ? (5 * row + i + 2) % 250 : (5 * row + i + 1) % (top + 1));
                 } else {
                     value = eng::DateTime::FromCivil(2025, 1 + row % 12, 2, 3, 4, 5, eng::DateTimeKind::Local);
                 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -87,6 +88,11 @@ struct RewardsTest : ::testing::Test {
         for (korvun::HitInfo* h : korvun::MonstersManager::instance->hitInfo)
             if (h->gameObject()->activeSelf()) return h->hitFadeMoveText->text();
         return "";
+    }
+    static int32_t Stored(const char* key, size_t length, size_t entry = 0) {
+        std::vector<int32_t> values;
+        LoadSave::LoadIndexedArray(static_cast<int32_t>(length), [](int32_t) { return true; }, values, key);
+        return values.at(entry);
     }
     static int StoredGold() {
         std::vector<int32_t> gold;
@@ -191,6 +197,68 @@ TEST_F(RewardsTest, PaymentsAndEdgeAmounts) {
     const std::vector<int32_t> gems = ps.gems;
     rm->RewardGems(&stray, 5);
     EXPECT_EQ(ps.gems, gems);
+}
+
+// Each amount in play stops at what its key holds (six digits for gold, gems, materials and
+// levels) and each counter at the largest 32-bit number, so what is shown is what the next
+// start loads; a payment never takes an amount below 0.
+TEST_F(RewardsTest, AmountsAndCountersStopAtWhatTheirKeysHold) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    constexpr int32_t kSix = LoadSave::kIndexedMax;
+    korvun::PlayerStats& ps = Globals::playerStats;
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        std::function<void()> act;
+        std::function<int32_t()> value;
+        int32_t expected;
+        std::function<int32_t()> stored;
+    };
+    const Case cases[] = {
+        {"gold near its top", [&] { ps.gold[0] = kSix - 10; }, [&] { rm->RewardGold(25); }, [&] { return ps.gold[0]; },
+         kSix, [] { return StoredGold(); }},
+        {"gold paid past what is held", [&] { ps.gold[0] = 5; }, [&] { rm->RewardGold(-20); },
+         [&] { return ps.gold[0]; }, 0, [] { return StoredGold(); }},
+        {"gold collected at its top", [&] { ps.totalGoldCollected = kMax; }, [&] { rm->RewardGold(7); },
+         [&] { return ps.totalGoldCollected; }, kMax, [&] { return game->store().GetInt("TotalGoldCollected", -1); }},
+        {"gold spent by the least number", [&] { ps.totalGoldSpent = 3; },
+         [&] { rm->RewardGold(std::numeric_limits<int32_t>::min()); }, [&] { return ps.totalGoldSpent; }, kMax,
+         [&] { return game->store().GetInt("TotalGoldSpent", -1); }},
+        {"gems at their top", [&] { ps.gems[0] = kSix; }, [&] { rm->RewardGems(Find("gem1"), 5); },
+         [&] { return ps.gems[0]; }, kSix, [&] { return Stored("Gems", ps.gems.size()); }},
+        {"materials near their top", [&] { ps.materials[0] = kSix - 1; },
+         [&] { rm->RewardMaterials(Find("material1"), 10); }, [&] { return ps.materials[0]; }, kSix,
+         [&] { return Stored("Materials", ps.materials.size()); }},
+        {"materials collected at their top", [&] { ps.totalRecourcesCollected = kMax; },
+         [&] { rm->RewardMaterials(Find("material1"), 10); }, [&] { return ps.totalRecourcesCollected; }, kMax,
+         [&] { return game->store().GetInt("TotalRecourcesCollected", -1); }},
+        {"materials spent at their top", [&] { ps.totalRecourcesSpent = kMax - 2; ps.materials[0] = 50; },
+         [&] { rm->RewardMaterials(Find("material1"), -10); }, [&] { return ps.totalRecourcesSpent; }, kMax,
+         [&] { return game->store().GetInt("TotalRecourcesSpent", -1); }},
+        {"hit points healed at their top", [&] { ps.totalHPHealed = kMax; }, [&] { rm->RewardHP(8); },
+         [&] { return ps.totalHPHealed; }, kMax, [&] { return ps.totalHPHealed; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.set();
+        c.act();
+        EXPECT_EQ(c.value(), c.expected);
+        EXPECT_EQ(c.stored(), c.expected) << "the store holds something else than the game shows";
+    }
+    // The gold shown is the gold kept.
+    ps.gold[0] = kSix - 1;
+    rm->RewardGold(1000);
+    EXPECT_EQ(gold->text->text(), "999,999");
+
+    // An item at the highest level its group holds keeps it when found again.
+    korvun::Equipment item;
+    item.index = 2;
+    item.equipmentType = korvun::Equipment::EquipmentType::helmet;
+    ps.equippedHelmet.assign(4, 2);
+    ps.equipmentLevels.assign(6, 0);
+    ps.equipmentLevels[1] = kSix;
+    rm->RewardEquipment(&item);
+    EXPECT_EQ(ps.equipmentLevels[1], kSix);
 }
 
 TEST_F(RewardsTest, EquipmentFillsAnEmptySlotAndOtherwiseOnlyRaisesTheLevel) {

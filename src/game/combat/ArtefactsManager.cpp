@@ -20,6 +20,7 @@
 #include "game/combat/Player.h"
 #include "game/core/Calculations.h"
 #include "game/core/Globals.h"
+#include "game/core/Saturating.h"
 #include "game/core/ObjectLinks.h"
 #include "game/dungeon/AreaManager.h"
 #include "game/dungeon/Location.h"
@@ -39,7 +40,7 @@ namespace {
 constexpr int32_t kEffectFrames = 15;
 const eng::Color kWhite{1, 1, 1, 1};
 
-int32_t R(float x) { return static_cast<int32_t>(std::nearbyint(x)); }
+int32_t R(float x) { return SaturatingRound(x); }
 
 const std::vector<uint8_t>* SlotArray(int32_t slot) {
     const PlayerStats& p = Globals::playerStats;
@@ -231,7 +232,8 @@ void ArtefactsManager::CheckArtefactsBeforePlayerDies(MonsterLocation* _monsterL
 // ---- Powers ----
 
 void ArtefactsManager::FireCritical(Artefact* _artefact, MonsterLocation* _monster, ArtefactSlot* _slot) {
-    Globals::actualPlayersStrength *= std::max(1, _artefact->strength);
+    Globals::actualPlayersStrength =
+        SaturatingAdd(0, int64_t{Globals::actualPlayersStrength} * std::max(1, _artefact->strength), kStoredIntMin);
     lightningEffect.start = _slot ? _slot->gameObject() : nullptr;
     lightningEffect.end = _monster ? _monster->gameObject() : nullptr;
     PlayEffect(EffectType::lightning);
@@ -252,7 +254,7 @@ void ArtefactsManager::FireHealAfterAttack(Artefact* _artefact) {
     const auto& hp = Globals::playerStats.HP;
     const int32_t base = hero >= 0 && static_cast<size_t>(hero) < hp.size() ? hp[static_cast<size_t>(hero)] : 0;
     const int32_t armour = EquipmentManager::instance ? EquipmentManager::instance->ArmorPowerTotal() : 0;
-    const int32_t heal = R(static_cast<float>(_artefact->strength) * 0.01f * static_cast<float>(base + armour));
+    const int32_t heal = R(static_cast<float>(_artefact->strength) * 0.01f * static_cast<float>(int64_t{base} + armour));
     if (RewardsManager::instance) RewardsManager::instance->RewardHP(heal);
     PlayArtefactSound();
 }

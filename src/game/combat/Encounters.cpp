@@ -19,6 +19,7 @@
 #include "game/combat/Player.h"
 #include "game/core/Calculations.h"
 #include "game/core/Globals.h"
+#include "game/core/Saturating.h"
 #include "game/core/Helpers.h"
 #include "game/core/ObjectLinks.h"
 #include "game/dungeon/Area.h"
@@ -43,7 +44,7 @@ void TapSound() {
 void UseUp(Location* _location) {
     if (_location) _location->SetEventTrigger(false, 0.1f);
 }
-int32_t Round(float x) { return static_cast<int32_t>(std::lround(x)); }
+int32_t Round(float x) { return SaturatingRound(std::round(static_cast<double>(x))); }
 size_t Hero() { return static_cast<size_t>(std::clamp(Globals::playerStats.selectedChar, 1, 4) - 1); }
 int32_t HeroEntry(const std::vector<int32_t>& v) { return Hero() < v.size() ? v[Hero()] : 0; }
 int32_t Gems() { return Globals::playerStats.gems.empty() ? 0 : Globals::playerStats.gems[0]; }

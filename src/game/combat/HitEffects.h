@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,7 @@ public:
     float heavyLabelScale = 1.4f;
 
     // A blow that takes more than half of the struck side's full hit points.
-    static bool Heavy(int _damage, int _fullHP) { return _fullHP > 0 && _damage * 2 > _fullHP; }
+    static bool Heavy(int _damage, int _fullHP) { return _fullHP > 0 && int64_t{_damage} * 2 > _fullHP; }
 
     // The hero's blow has landed on _monster (its hit points already lowered).
     void MonsterStruck(MonsterLocation* _monster, int _damage);

@@ -21,6 +21,7 @@
 #include "game/combat/EncountersManager.h"
 #include "game/core/Calculations.h"
 #include "game/core/Globals.h"
+#include "game/core/Saturating.h"
 #include "game/core/Helpers.h"
 #include "game/core/ObjectLinks.h"
 #include "game/dungeon/Area.h"
@@ -149,9 +150,9 @@ eng::Sequence MonsterLocation::HitSequence(bool _playerAttacks, FinishedAttack _
     if (_playerAttacks && fight) fight->fighting = true;
     if (_useArtefacts && artefacts) artefacts->CheckArtefactsBeforePlayersAttack(this);
     int strength = _useArtefacts ? Globals::actualPlayersStrength
-                                 : static_cast<int>(std::nearbyint(_percentOfMonsterHP / 100.0f * static_cast<float>(monsterInitialHP)));
+                                 : SaturatingRound(_percentOfMonsterHP / 100.0f * static_cast<float>(monsterInitialHP));
     if (strength <= 0) strength = 1;
-    Globals::playerStats.totalDamageDealt += strength;
+    AddSaturating(Globals::playerStats.totalDamageDealt, strength);
     if (_playerAttacks) PlayPlayerAttackAnimation();
     co_await eng::Wait(0.05f);
     monsterHP = std::max(0, monsterHP - strength);
@@ -188,7 +189,7 @@ void MonsterLocation::Die() {
     Key* key = HoldsKey;
     Monster* figure = monster;
     ++Globals::monstersKilled;
-    ++Globals::playerStats.totalMonstersKilled;
+    AddSaturating(Globals::playerStats.totalMonstersKilled, 1);
     fighting = false;
     if (FightManager::instance) FightManager::instance->fighting = false;
     tile->Clear(false);  // resets this overlay too

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 #include "engine/gfx/CharacterBody.h"
 #include "engine/gfx/Image.h"
@@ -27,6 +28,7 @@
 #include "game/combat/Spell.h"
 #include "game/core/Calculations.h"
 #include "game/core/Globals.h"
+#include "game/core/Saturating.h"
 #include "game/economy/EquipCharacter.h"
 #include "game/economy/EquipmentManager.h"
 #include "game/economy/RewardsManager.h"
@@ -36,7 +38,7 @@ namespace korvun {
 
 namespace {
 
-int32_t Rounded(float _value) { return static_cast<int32_t>(std::nearbyint(_value)); }
+int32_t Rounded(float _value) { return SaturatingRound(_value); }
 
 int32_t Selected() { return Globals::playerStats.selectedChar; }
 
@@ -142,7 +144,7 @@ void Player::InitForGame(bool _reviving, Artefact* _revivingArtefact) {
     lifeState = LifeState::live;
     PlayerStats& ps = Globals::playerStats;
     if (_reviving) {
-        ps.totalRevived += 1;
+        AddSaturating(ps.totalRevived, 1);
         LoadSave::SaveStatistics(true);
         RefreshImages();
     } else {
@@ -154,15 +156,17 @@ void Player::InitForGame(bool _reviving, Artefact* _revivingArtefact) {
     const int32_t weapons = em ? em->WeaponsPower() : 0;
     const int32_t armour = em ? em->ArmorPowerTotal() : 0;
     const int32_t baseHP = Entry(ps.HP);
-    initialHP = armour + baseHP;
+    // A record at its tops still gives a hero standing, not one wrapped below zero.
+    const int32_t fullHP = SaturatingAdd(baseHP, armour, kStoredIntMin);
+    initialHP = fullHP;
     if (!_reviving) {
         initiative = Entry(ps.initiative);
-        strength = weapons + Entry(ps.strength);
-        HP = armour + baseHP;
+        strength = SaturatingAdd(Entry(ps.strength), weapons, kStoredIntMin);
+        HP = fullHP;
     } else if (_revivingArtefact) {
-        HP = Rounded(static_cast<float>(_revivingArtefact->strength) * 0.01f * static_cast<float>(armour + baseHP));
+        HP = Rounded(static_cast<float>(_revivingArtefact->strength) * 0.01f * static_cast<float>(fullHP));
     } else {
-        HP = Rounded(static_cast<float>(armour + baseHP) * 0.5f);
+        HP = Rounded(static_cast<float>(fullHP) * 0.5f);
     }
 
     expForNextLevel = Calculations::ExperienceForNextLevel(Selected());
@@ -178,7 +182,7 @@ void Player::InitForGame(bool _reviving, Artefact* _revivingArtefact) {
 
 void Player::GainExperience(int32_t _hitCount) {
     int32_t& exp = Entry(Globals::playerStats.exp);
-    exp += _hitCount;
+    AddSaturating(exp, _hitCount);
     if (exp >= expForNextLevel) {
         IncreaseLevel(true, 1);
         Entry(Globals::playerStats.exp) -= expForNextLevel;
@@ -192,23 +196,23 @@ void Player::IncreaseLevel(bool _effects, int32_t _byHowMuch) {
     PlayerStats& ps = Globals::playerStats;
     const int32_t hero = Selected();
     int32_t& level = Entry(ps.level);
-    level += _byHowMuch;
+    AddSaturating(level, _byHowMuch, 1);
     LoadSave::SaveLevel(hero, true);
 
     int32_t& baseInitiative = Entry(ps.initiative);
     int32_t& baseStrength = Entry(ps.strength);
     int32_t& baseHP = Entry(ps.HP);
     const int32_t oldInitiative = baseInitiative, oldStrength = baseStrength, oldHP = baseHP;
-    baseInitiative += _byHowMuch * Calculations::GainPerLevelInitiative(hero, level);
-    baseStrength += Calculations::GainPerLevelStrength(hero, level, _byHowMuch);
-    baseHP += _byHowMuch * Calculations::GainPerLevelHP(hero, level);
+    AddSaturating(baseInitiative, int64_t{_byHowMuch} * Calculations::GainPerLevelInitiative(hero, level));
+    AddSaturating(baseStrength, Calculations::GainPerLevelStrength(hero, level, _byHowMuch));
+    AddSaturating(baseHP, int64_t{_byHowMuch} * Calculations::GainPerLevelHP(hero, level));
     LoadSave::SaveInitiative(hero, true);
     LoadSave::SaveHP(hero, true);
     LoadSave::SaveStrength(hero, true);
 
-    HP += baseHP - oldHP;
-    strength += baseStrength - oldStrength;
-    initiative += baseInitiative - oldInitiative;
+    AddSaturating(HP, int64_t{baseHP} - oldHP, kStoredIntMin);
+    AddSaturating(strength, int64_t{baseStrength} - oldStrength, kStoredIntMin);
+    AddSaturating(initiative, int64_t{baseInitiative} - oldInitiative, kStoredIntMin);
 
     if (SoundManager::instance) SoundManager::instance->PlaySoundLevelUp();
     if (_effects) {

@@ -7,6 +7,7 @@
 #include "engine/time/Random.h"
 #include "game/combat/Artefact.h"
 #include "game/combat/ArtefactsManager.h"
+#include "game/core/Saturating.h"
 #include "game/combat/Monster.h"
 #include "game/combat/Player.h"
 #include "game/core/Globals.h"
@@ -23,7 +24,7 @@ namespace {
 using eng::Random;
 
 // Halves go to the even neighbour (default rounding mode).
-int32_t Nearest(float x) { return static_cast<int32_t>(std::nearbyint(x)); }
+int32_t Nearest(float x) { return SaturatingRound(x); }
 
 // A missing entry of a record array reads as 0 rather than failing.
 template <class T>
@@ -148,10 +149,11 @@ int32_t Calculations::GemsFromChest(const Treasure*) {
     return Nearest(Random::Range(Globals::GemsPickCoefMin, Globals::GemsPickCoefMax) * 10);
 }
 
-int32_t Calculations::CharacterUpgradePrice(int32_t _newLevel) { return _newLevel * 16; }
+int32_t Calculations::CharacterUpgradePrice(int32_t _newLevel) { return SaturatingAdd(0, int64_t{_newLevel} * 16, kStoredIntMin); }
 
 int32_t Calculations::ExperienceForNextLevel(int32_t _characterIndex) {
-    return Entry(Globals::playerStats.level, int64_t{_characterIndex} - 1) * 9 + 15;
+    // A level at the top of its range needs the most experience there is, not a wrapped amount.
+    return SaturatingAdd(15, int64_t{Entry(Globals::playerStats.level, int64_t{_characterIndex} - 1)} * 9, kStoredIntMin);
 }
 
 int32_t Calculations::GainPerLevelInitiative(int32_t, int32_t) { return 1; }

@@ -9,6 +9,7 @@
 #include "game/anim/MoveTowardsObject.h"
 #include "game/anim/ParticleController.h"
 #include "game/anim/RectTransformFloat.h"
+#include "game/core/Saturating.h"
 #include "game/audio/SoundManager.h"
 #include "game/combat/DungeonMessage.h"
 #include "game/combat/FightManager.h"
@@ -42,7 +43,7 @@ int32_t TrapDamage() {
     const auto& hp = Globals::playerStats.HP;
     const size_t hero = static_cast<size_t>(Globals::playerStats.selectedChar - 1);
     const float base = hero < hp.size() ? static_cast<float>(hp[hero]) : 0.0f;
-    return static_cast<int32_t>(std::nearbyint(eng::Random::Range(0.06f, 0.09f) * base));
+    return SaturatingRound(eng::Random::Range(0.06f, 0.09f) * base);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/platform/Log.h"
 #include "game/audio/SoundManager.h"
 #include "game/combat/Artefact.h"
+#include "game/core/Saturating.h"
 #include "game/combat/Player.h"
 #include "game/core/Calculations.h"
 #include "game/economy/Treasure.h"
@@ -60,8 +61,7 @@ void EquipmentManager::Init() {
     std::vector<uint8_t>* artefactSlots[4] = {&ps.equippedArtefact1, &ps.equippedArtefact2, &ps.equippedArtefact3,
                                               &ps.equippedArtefact4};
     for (size_t s = 0; s < 4; ++s) artefactSlots[s]->assign(kArtefactSlots[s], kArtefactSlots[s] + 4);
-    ps.artefacts = LoadSave::LoadBytesArray(static_cast<int32_t>(artefacts.size()),
-                                            PlayerRecord::Of(&PlayerStats::artefacts).key);
+    LoadSave::LoadField(PlayerRecord::Of(&PlayerStats::artefacts), static_cast<int32_t>(artefacts.size()));
 
     // An empty or missing key gives the default kit.
     LoadSave::LoadField(PlayerRecord::Of(&PlayerStats::equippedWeapon));
@@ -101,7 +101,7 @@ int32_t EquipmentManager::EquipmentPower(const Equipment* _equipment) {
     const bool strength = _equipment->equipmentType == Type::weapon || _equipment->IsQuiver();
     const float power = strength ? c * 4.0f + _equipment->weaponAddonToSTR * level
                                  : c * 5.0f * static_cast<float>(Globals::ArmorGainToPower) + 5.0f * level;
-    return static_cast<int32_t>(std::nearbyint(power));
+    return SaturatingRound(power);
 }
 
 Equipment* EquipmentManager::FindByIndex(int32_t _index, const char* _what) const {

@@ -1,5 +1,6 @@
 #include "game/economy/ItemDetail.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/platform/Localisation.h"
@@ -13,6 +14,7 @@
 #include "game/combat/Player.h"
 #include "game/core/Calculations.h"
 #include "game/core/Globals.h"
+#include "game/core/Saturating.h"
 #include "game/core/Helpers.h"
 #include "game/economy/ArtefactEquipping.h"
 #include "game/economy/EquipmentManager.h"
@@ -81,7 +83,7 @@ struct Notify {
 };
 
 void CountUpgrade() {
-    ++Globals::playerStats.totalUpgradesPerformed;
+    AddSaturating(Globals::playerStats.totalUpgradesPerformed, 1);
     LoadSave::SaveStatistics(true);
 }
 
@@ -287,7 +289,7 @@ void ItemDetail::UpgradeArtefact() {
     }
     closeInteractable = artefactUpgradeInteractable = artefactEquipInteractable = false;
     rm->RewardMaterials(materialForArtefact, -requiredMaterialArtefact);
-    LoadSave::SaveBytesArray(ps.artefacts, "Artefacts", artefact->index, static_cast<uint8_t>(ps.artefacts[at] + 1), true,
+    LoadSave::SaveBytesArray(ps.artefacts, "Artefacts", artefact->index, static_cast<uint8_t>(std::min(ps.artefacts[at] + 1, 255)), true,
                              false);
     artefact->Refresh();
     CountUpgrade();

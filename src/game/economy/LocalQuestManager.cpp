@@ -15,6 +15,7 @@
 #include "game/combat/MonstersManager.h"
 #include "game/core/Calculations.h"
 #include "game/core/Globals.h"
+#include "game/core/Saturating.h"
 #include "game/core/ObjectLinks.h"
 #include "game/dungeon/Area.h"
 #include "game/dungeon/Location.h"
@@ -26,7 +27,7 @@ namespace korvun {
 
 namespace {
 
-int32_t Rounded(double _value) { return static_cast<int32_t>(std::nearbyint(_value)); }
+int32_t Rounded(double _value) { return SaturatingRound(_value); }
 
 Treasure* HeroGold() {
     const ObjectLinks* links = ObjectLinks::instance;
@@ -99,7 +100,7 @@ void LocalQuestInGame::Evaluate(int _monsterIndex, const Treasure* _treasure, in
                             ? _treasure && _treasure == treasure
                             : _monsterIndex != -1 && _monsterIndex == localQuest._monsterToKillIndex;
     if (!counts) return;
-    localQuest._completed += _amount;
+    AddSaturating(localQuest._completed, _amount);
     if (localQuest._completed < localQuest._amount) {
         Play(&SoundManager::PlaySoundQuestProgress);
         progressText_ = std::to_string(localQuest._completed) + "/" + std::to_string(localQuest._amount);

@@ -8,6 +8,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/combat/Player.h"
 #include "game/core/Globals.h"
+#include "game/core/Saturating.h"
 #include "game/dungeon/AreaManager.h"
 #include "game/economy/Equipment.h"
 #include "game/economy/EquipmentManager.h"
@@ -67,11 +68,11 @@ void NewEquipmentFound::Equip() {
     if (running && Player::instance) {
         const int32_t gain = (weapon ? em->WeaponsPower() : em->ArmorPowerTotal()) - before;
         if (weapon) {
-            Player::instance->strength += gain;
+            AddSaturating(Player::instance->strength, gain, kStoredIntMin);
             if (RewardsManager::instance) RewardsManager::instance->RefreshStrength(true);
         } else {
             // A weaker piece never takes the last hit point.
-            Player::instance->HP = std::max(1, Player::instance->HP + gain);
+            Player::instance->HP = std::max(1, SaturatingAdd(Player::instance->HP, gain, kStoredIntMin));
             if (RewardsManager::instance) RewardsManager::instance->RefreshHP(true);
         }
     }

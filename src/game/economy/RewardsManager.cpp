@@ -19,6 +19,7 @@
 #include "game/core/Globals.h"
 #include "game/core/Helpers.h"
 #include "game/core/ObjectLinks.h"
+#include "game/core/Saturating.h"
 #include "game/dungeon/Location.h"
 #include "game/economy/Equipment.h"
 #include "game/economy/EquipmentManager.h"
@@ -91,11 +92,12 @@ int32_t HeroStrength() {
 void RewardsManager::RewardGold(int _amount) {
     PlayerStats& ps = Globals::playerStats;
     if (_amount > 0)
-        ps.totalGoldCollected += _amount;
+        AddSaturating(ps.totalGoldCollected, _amount);
     else
-        ps.totalGoldSpent += std::abs(_amount);
+        AddSaturating(ps.totalGoldSpent, -static_cast<int64_t>(_amount));
     LoadSave::SaveStatistics(true);
-    if (int32_t* gold = HeroEntry(ps.gold)) *gold += _amount;
+    // In play as in the store: what its six digits hold.
+    if (int32_t* gold = HeroEntry(ps.gold)) AddSaturating(*gold, _amount, 0, LoadSave::kIndexedMax);
     LoadSave::SaveGold(true);
     RefreshGold(true);
 }
@@ -104,7 +106,7 @@ void RewardsManager::RewardGems(Treasure* _treasure, int _amount) {
     PlayerStats& ps = Globals::playerStats;
     int32_t* count = CountEntry(ps.gems, _treasure, "gem");
     if (!count) return;
-    *count += _amount;
+    AddSaturating(*count, _amount, 0, LoadSave::kIndexedMax);
     TreasureManager* tm = TreasureManager::instance;
     LoadSave::SaveIndexedArray(tm ? TreasureManager::FindHighestIndex(tm->gems) : static_cast<int32_t>(ps.gems.size()), ps.gems,
                                tm ? tm->keyGems : std::string("Gems"), true);
@@ -113,13 +115,13 @@ void RewardsManager::RewardGems(Treasure* _treasure, int _amount) {
 void RewardsManager::RewardMaterials(Treasure* _treasure, int _amount) {
     PlayerStats& ps = Globals::playerStats;
     if (_amount > 0)
-        ps.totalRecourcesCollected += _amount;
+        AddSaturating(ps.totalRecourcesCollected, _amount);
     else
-        ps.totalRecourcesSpent += std::abs(_amount);
+        AddSaturating(ps.totalRecourcesSpent, -static_cast<int64_t>(_amount));
     LoadSave::SaveStatistics(true);
     int32_t* count = CountEntry(ps.materials, _treasure, "material");
     if (!count) return;
-    *count += _amount;
+    AddSaturating(*count, _amount, 0, LoadSave::kIndexedMax);
     TreasureManager* tm = TreasureManager::instance;
     LoadSave::SaveIndexedArray(tm ? TreasureManager::FindHighestIndex(tm->materials)
                                   : static_cast<int32_t>(ps.materials.size()),
@@ -127,13 +129,13 @@ void RewardsManager::RewardMaterials(Treasure* _treasure, int _amount) {
 }
 
 void RewardsManager::RewardStrength(int _amount) {
-    if (Player::instance) Player::instance->strength += _amount;
+    if (Player::instance) AddSaturating(Player::instance->strength, _amount, kStoredIntMin);
     RefreshStrength(true);
 }
 
 void RewardsManager::RewardHP(int _amount) {
-    if (_amount > 0) Globals::playerStats.totalHPHealed += _amount;  // written with the next statistics save
-    if (Player::instance) Player::instance->HP += _amount;
+    if (_amount > 0) AddSaturating(Globals::playerStats.totalHPHealed, _amount);  // written with the next statistics save
+    if (Player::instance) AddSaturating(Player::instance->HP, _amount, kStoredIntMin);
     if (HealPS) HealPS->Play();
     if (SoundManager::instance) SoundManager::instance->PlaySoundHealth();
     RefreshHP(true);
@@ -157,7 +159,7 @@ void RewardsManager::RewardEquipment(Equipment* _equipment) {
         return;
     }
     if (ps.equipmentLevels.size() < needed) ps.equipmentLevels.resize(needed, 0);
-    ++ps.equipmentLevels[static_cast<size_t>(_equipment->index - 1)];
+    AddSaturating(ps.equipmentLevels[static_cast<size_t>(_equipment->index - 1)], 1, 0, LoadSave::kIndexedMax);
     LoadSave::SaveIndexedArray(static_cast<int32_t>(needed), ps.equipmentLevels,
                                PlayerRecord::Of(&PlayerStats::equipmentLevels).key, true);
 }
@@ -176,7 +178,7 @@ void RewardsManager::RefreshHP(bool _animate) {
     if (!texts.empty() && texts[0]) {
         texts[0]->SetAnimatedText(Helpers::NumberToString(HeroHP()), _animate);
         // Healed past the maximum: the surplus is plain to see.
-        const int32_t most = (stored ? *stored : 0) + std::max(0, armor);
+        const int32_t most = SaturatingAdd(stored ? *stored : 0, std::max(0, armor), kStoredIntMin);
         if (texts[0]->text) texts[0]->text->SetColor(HeroHP() > most ? palette::overHealText : palette::hpText);
     }
     if (texts.size() > 1 && texts[1]) {

@@ -1,5 +1,7 @@
 #include "game/flow/GameManager.h"
 
+#include <vector>
+
 #include "engine/input/Input.h"
 #include "engine/input/TouchTarget.h"
 #include "engine/scene/GameObject.h"
@@ -12,6 +14,7 @@
 #include "game/combat/Player.h"
 #include "game/core/Globals.h"
 #include "game/core/Settings.h"
+#include "game/dungeon/Area.h"
 #include "game/dungeon/AreaManager.h"
 #include "game/combat/Artefact.h"
 #include "game/economy/ArtefactEquipping.h"
@@ -58,6 +61,11 @@ void GameManager::Update() {
 
 void GameManager::Init() {
     allScreenFader->Go(false, 1.0f, 1.0f);
+    // Before anything reads the progress: each hero's area sets how far it goes.
+    std::vector<int32_t> dungeons;
+    for (const MenuArea& m : MainMenu::instance->menuAreas)
+        dungeons.push_back(m.area ? static_cast<int32_t>(m.area->LocationDefinitions.size()) : 0);
+    LoadSave::LimitFinishedDungeons(dungeons);
     EquipmentManager::instance->Init();
     ArtefactEquipping::Load(static_cast<int32_t>(EquipmentManager::instance->artefacts.size()));
     for (Artefact* a : EquipmentManager::instance->artefacts) a->Refresh();

@@ -169,10 +169,27 @@ const T* CharacterEntry(const std::vector<T>& array, int32_t n, const char* what
     return &array[static_cast<size_t>(n - 1)];
 }
 
+// A stored whole number outside its row's range reads as the nearest value inside, with a
+// line naming the key: a broken store never leaves a hero without his dungeons.
+int32_t InRange(const Field& f, const std::string& key, int32_t value) {
+    const PlayerRecord::Range r = PlayerRecord::RangeOf(f);
+    if (value >= r.lo && value <= r.hi) return value;
+    if (&f == &PlayerRecord::Of(&PlayerStats::selectedChar)) {
+        // Hero 1 is the one always unlocked; his neighbour might not be.
+        eng::Log::Warn("save: \"%s\" is %d, not a hero 1..%d; hero 1 is selected", key.c_str(), value, r.hi);
+        return 1;
+    }
+    const int32_t nearest = std::clamp(value, r.lo, r.hi);
+    eng::Log::Warn("save: \"%s\" is %d, outside %d..%d; read as %d", key.c_str(), value, r.lo, r.hi, nearest);
+    return nearest;
+}
+
+int32_t ReadField(const Field& f, const std::string& key, int32_t def) { return InRange(f, key, ReadInt(key, def)); }
+
 // Entry n of a per-character row, from character number n.
 void LoadCharacterEntry(const Field& f, int32_t n) {
     const auto i = static_cast<size_t>(n - 1);
-    Value<std::vector<int32_t>>(f)[i] = ReadInt(KeyOf(f, n), DefaultOf(f, i));
+    Value<std::vector<int32_t>>(f)[i] = ReadField(f, KeyOf(f, n), DefaultOf(f, i));
 }
 
 void SaveCharacterInt(const Field& f, int32_t n, bool withSave) {
@@ -310,12 +327,6 @@ void LoadSave::LoadAll() {
 
     PlayerStats& ps = Stats();
     ps.unlockedCharacter[0] = 1;  // the first character is always playable
-    if (ps.selectedChar < 1 || ps.selectedChar > Globals::NumberOfCharacters) {
-        eng::Log::Warn("save: \"%s\" is %d, not a hero 1..%d; hero 1 is selected",
-                       KeyOf(PlayerRecord::Of(&PlayerStats::selectedChar)).c_str(), ps.selectedChar,
-                       Globals::NumberOfCharacters);
-        ps.selectedChar = 1;
-    }
 }
 
 void LoadSave::LoadField(const Field& _field, int32_t _entries) {
@@ -340,12 +351,19 @@ void LoadSave::LoadField(const Field& _field, int32_t _entries) {
                 return;
             }
             v = LoadBytesArray(static_cast<int32_t>(count), f.key);
+            const PlayerRecord::Range r = PlayerRecord::RangeOf(f);
+            for (size_t i = 0; i < v.size(); ++i)
+                if (v[i] > r.hi) {
+                    eng::Log::Warn("save: \"%s\" entry %zu is %d, outside %d..%d; read as %d", KeyOf(f).c_str(), i + 1,
+                                   v[i], r.lo, r.hi, r.hi);
+                    v[i] = static_cast<uint8_t>(r.hi);
+                }
             return;
         }
         case Encoding::Integer: break;
     }
     if (f.keys == Keys::One) {
-        Value<int32_t>(f) = ReadInt(KeyOf(f), f.fallback);
+        Value<int32_t>(f) = ReadField(f, KeyOf(f), f.fallback);
         return;
     }
     std::vector<int32_t>& v = Value<std::vector<int32_t>>(f);
@@ -356,7 +374,10 @@ void LoadSave::LoadField(const Field& _field, int32_t _entries) {
     }
     v.resize(LengthFor(f, v.size(), _entries));
     const int32_t first = f.keys == Keys::PerEntry0 ? 0 : 1;
-    for (size_t i = 0; i < v.size(); ++i) v[i] = ReadInt(KeyOf(f, static_cast<int32_t>(i) + first), DefaultOf(f, i));
+    for (size_t i = 0; i < v.size(); ++i) {
+        const std::string key = KeyOf(f, static_cast<int32_t>(i) + first);
+        v[i] = ReadField(f, key, DefaultOf(f, i));
+    }
 }
 
 void LoadSave::SaveField(const Field& _field, bool _withSave) {
@@ -395,12 +416,24 @@ void LoadSave::LoadShopOffer() {
                        ps.shopMaterialsTypes.size(), ps.shopMaterialsQuantities.size());
     for (size_t i = 0; i < ps.shopMaterialsTypes.size(); ++i) {
         const auto k = static_cast<int32_t>(i + 1);
-        ps.shopMaterialsTypes[i] = ReadInt(KeyOf(types, k), types.fallback);
+        ps.shopMaterialsTypes[i] = ReadField(types, KeyOf(types, k), types.fallback);
         if (i < ps.shopMaterialsQuantities.size())
-            ps.shopMaterialsQuantities[i] = ReadInt(KeyOf(quantities, k), quantities.fallback);
+            ps.shopMaterialsQuantities[i] = ReadField(quantities, KeyOf(quantities, k), quantities.fallback);
     }
     LoadField(PlayerRecord::Of(&PlayerStats::shopSlotInSale));
     LoadField(PlayerRecord::Of(&PlayerStats::shopSaleAmount));
+}
+
+void LoadSave::LimitFinishedDungeons(const std::vector<int32_t>& _dungeonsPerHero) {
+    static const Field& row = PlayerRecord::Of(&PlayerStats::finishedDungeon);
+    std::vector<int32_t>& finished = Stats().finishedDungeon;
+    for (size_t i = 0; i < _dungeonsPerHero.size() && i < finished.size(); ++i) {
+        const int32_t last = std::max(0, _dungeonsPerHero[i]);
+        if (finished[i] <= last) continue;
+        eng::Log::Warn("save: \"%s\" is %d, past the %d dungeons of hero %zu; read as %d",
+                       KeyOf(row, static_cast<int32_t>(i)).c_str(), finished[i], last, i + 1, last);
+        finished[i] = last;
+    }
 }
 
 void LoadSave::LoadIndexedArray(int32_t _highestIndex, const ExistIndexInArray& _existIndexDelegate,

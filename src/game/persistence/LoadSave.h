@@ -34,6 +34,9 @@ public:
     static void LoadAll();
     // Fills the two shop stock arrays at the lengths the shop has given them.
     static void LoadShopOffer();
+    // Progress past the last dungeon of a hero's area (entry n - 1 for hero n) reads as that
+    // last one, with a log line; the areas are known only once the catalogues are in.
+    static void LimitFinishedDungeons(const std::vector<int32_t>& _dungeonsPerHero);
     static void LoadIndexedArray(int32_t _highestIndex, const ExistIndexInArray& _existIndexDelegate,
                                  std::vector<int32_t>& _statesArray, const std::string& _prefsKey);
     static std::vector<uint8_t> LoadBytesArray(int32_t _objectsCount, const std::string& _prefsKey);

@@ -1,6 +1,7 @@
 #include "game/persistence/PlayerRecord.h"
 
 #include <cstdlib>
+#include <limits>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -135,6 +136,22 @@ const PlayerRecord::Field& PlayerRecord::Find(const Member& member) {
     // Cannot happen while the build checks the table; a wrong row is a programming error.
     eng::Log::Error("record: a PlayerStats member has no row in the record table");
     std::abort();
+}
+
+PlayerRecord::Range PlayerRecord::RangeOf(const Field& field) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    const Member& m = field.member;
+    if (m == Member(&PlayerStats::selectedChar)) return {1, kCharacters};
+    if (m == Member(&PlayerStats::level)) return {1, kMax};
+    if (m == Member(&PlayerStats::unlockedCharacter)) return {0, 1};
+    if (m == Member(&PlayerStats::shopSaleAmount)) return {0, 100};  // per cent off
+    if (m == Member(&PlayerStats::artefacts)) return {0, Globals::maxArtefactLevel};
+    if (m == Member(&PlayerStats::TutorialStates)) return {0, 1};  // seen or not
+    if (field.encoding == Encoding::Flag) return {0, 1};
+    if (field.encoding == Encoding::ByteText) return {0, 255};
+    if (field.encoding == Encoding::IndexedText) return {0, 999999};
+    // Counters, progress, amounts, indices: none is ever below 0.
+    return {0, kMax};
 }
 
 json PlayerRecord::ValueJson(const Field& field, const PlayerStats& record) {

@@ -71,6 +71,13 @@ public:
     template <class M>
     static const Field& Of(M PlayerStats::*member);
 
+    // The values a stored whole number of the row may take (each entry of an array row).
+    struct Range {
+        int32_t lo;
+        int32_t hi;
+    };
+    static Range RangeOf(const Field& field);
+
     // The field's value as JSON: numbers, flags, arrays, date-times as ISO 8601 local time.
     static nlohmann::json ValueJson(const Field& field, const PlayerStats& record);
     // The whole record by field name.
