@@ -12,11 +12,6 @@ using nlohmann::json;
 
 namespace {
 
-bool InWindows(const json& state, const char* name) {
-    for (const auto& w : state["windows"])
-        if (w.is_string() && w.get_ref<const std::string&>() == name) return true;
-    return false;
-}
 
 // Lower is done first: pick up what lies around (potions heal before a fight, spells are cast), explore, then
 // fight, then leave.
@@ -74,6 +69,12 @@ json View(const json& state) {
 }
 
 }  // namespace
+
+bool PlayStrategy::InWindows(const json& state, const char* name) {
+    for (const auto& w : state["windows"])
+        if (w.is_string() && w.get_ref<const std::string&>() == name) return true;
+    return false;
+}
 
 bool PlayStrategy::NeedsButtons(const json& state) {
     for (const char* w : {"gameOver", "tutorial", "story", "chest", "newEquipmentFound", "wizard", "well", "teleport",

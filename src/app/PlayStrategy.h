@@ -59,6 +59,8 @@ public:
     // `buttons` is the driver's list, needed only while a window is up (see NeedsButtons).
     Move Next(const nlohmann::json& state, const nlohmann::json& buttons);
     static bool NeedsButtons(const nlohmann::json& state);
+    // Whether `state` lists the window `name` among those open.
+    static bool InWindows(const nlohmann::json& state, const char* name);
 
 private:
     // The tile to tap on the floor shown; null when nothing is left to do there.

@@ -1,16 +1,14 @@
 #include "app/SpendStrategy.h"
 
+#include "app/PlayStrategy.h"
+
 namespace korvun {
 
 using nlohmann::json;
 
 namespace {
 
-bool InWindows(const json& state, const char* name) {
-    for (const auto& w : state["windows"])
-        if (w.is_string() && w.get_ref<const std::string&>() == name) return true;
-    return false;
-}
+constexpr auto InWindows = &PlayStrategy::InWindows;
 
 }  // namespace
 

@@ -324,22 +324,35 @@ void SdlBackend::Settle() {
     }
 }
 
+SdlBackend::CachedTexture* SdlBackend::Kept(const char* key) {
+    auto it = textures_.find(key);
+    if (it == textures_.end()) return nullptr;
+    it->second.lastUsed = frame_;
+    return &it->second;
+}
+
+// A texture of its own as the renderer's target, so a cached copy is made by the renderer itself;
+// `before` is the target to go back to.
+SDL_Texture* SdlBackend::BeginCopy(int w, int h, SDL_Texture*& before) {
+    SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!target) return nullptr;
+    before = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, target) != 0) {
+        SDL_DestroyTexture(target);
+        return nullptr;
+    }
+    return target;
+}
+
 SdlBackend::CachedTexture* SdlBackend::Tinted(CachedTexture* base, SDL_Color tint) {
     if (!putOff_ || (tint.r == 255 && tint.g == 255 && tint.b == 255)) return nullptr;
     // Keyed by the base texture itself: it is touched whenever this is, so it is never evicted first.
     char key[64];
     std::snprintf(key, sizeof key, "tinted:%p:%02x%02x%02x", static_cast<void*>(base->texture), tint.r, tint.g, tint.b);
-    if (auto it = textures_.find(key); it != textures_.end()) {
-        it->second.lastUsed = frame_;
-        return &it->second;
-    }
-    SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, base->w, base->h);
+    if (CachedTexture* kept = Kept(key)) return kept;
+    SDL_Texture* before = nullptr;
+    SDL_Texture* target = BeginCopy(base->w, base->h, before);
     if (!target) return nullptr;
-    SDL_Texture* before = SDL_GetRenderTarget(renderer_);
-    if (SDL_SetRenderTarget(renderer_, target) != 0) {
-        SDL_DestroyTexture(target);
-        return nullptr;
-    }
     // Copied through the renderer's own modulation, so each pixel is what it would blend in.
     SDL_SetTextureBlendMode(base->texture, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(base->texture, tint.r, tint.g, tint.b);
@@ -356,19 +369,12 @@ SdlBackend::CachedTexture* SdlBackend::Tinted(CachedTexture* base, SDL_Color tin
 SdlBackend::CachedTexture* SdlBackend::Turned(CachedTexture* base, int flip, int quarter) {
     char key[64];
     std::snprintf(key, sizeof key, "turned:%p:%d:%d", static_cast<void*>(base->texture), flip, quarter);
-    if (auto it = textures_.find(key); it != textures_.end()) {
-        it->second.lastUsed = frame_;
-        return &it->second;
-    }
+    if (CachedTexture* kept = Kept(key)) return kept;
     const bool across = quarter % 2 != 0;
     const int w = across ? base->h : base->w, h = across ? base->w : base->h;
-    SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_Texture* before = nullptr;
+    SDL_Texture* target = BeginCopy(w, h, before);
     if (!target) return nullptr;
-    SDL_Texture* before = SDL_GetRenderTarget(renderer_);
-    if (SDL_SetRenderTarget(renderer_, target) != 0) {
-        SDL_DestroyTexture(target);
-        return nullptr;
-    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
@@ -391,19 +397,11 @@ SdlBackend::CachedTexture* SdlBackend::Washed(CachedTexture* base, const SDL_Rec
     char key[96];
     std::snprintf(key, sizeof key, "washed:%p:%d,%d,%d,%d:%02x%02x%02x%02x", static_cast<void*>(base->texture), src.x,
                   src.y, src.w, src.h, wash.r, wash.g, wash.b, wash.a);
-    if (auto it = textures_.find(key); it != textures_.end()) {
-        it->second.lastUsed = frame_;
-        return &it->second;
-    }
-    SDL_Texture* target =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, src.w, src.h);
-    if (!target) return nullptr;
+    if (CachedTexture* kept = Kept(key)) return kept;
     // Drawn by the renderer itself, so the fill blends exactly as it would over the frame.
-    SDL_Texture* before = SDL_GetRenderTarget(renderer_);
-    if (SDL_SetRenderTarget(renderer_, target) != 0) {
-        SDL_DestroyTexture(target);
-        return nullptr;
-    }
+    SDL_Texture* before = nullptr;
+    SDL_Texture* target = BeginCopy(src.w, src.h, before);
+    if (!target) return nullptr;
     SDL_SetTextureBlendMode(base->texture, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(base->texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(base->texture, 255);

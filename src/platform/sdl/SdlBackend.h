@@ -134,6 +134,8 @@ private:
     // then drawn into it once, cached, instead of blended over the frame each time).
     void Settle();
     CachedTexture* Washed(CachedTexture* base, const SDL_Rect& src, SDL_Color wash);
+    CachedTexture* Kept(const char* key);  // a cached copy, marked used; null when none
+    SDL_Texture* BeginCopy(int w, int h, SDL_Texture*& before);
     // A copy of a texture in a colour, so a tinted picture or coloured text is not modulated on
     // every draw. Always made, from the first draw: the fast plain blit rounds otherwise than
     // the modulating one, so switching later would change pixels a partial redraw keeps. A
