@@ -114,6 +114,9 @@ json Summarise(const std::vector<json>& games) {
     for (const auto& [key, byDungeon] : tallies)
         for (const auto& [d, t] : byDungeon) {
             const HeroTally& ht = heroes[key];
+            // The most tries a game made here without clearing it.
+            int mostTriesUncleared = 0;
+            for (const auto& [game, n] : t.failedBefore) mostTriesUncleared = std::max(mostTriesUncleared, n);
             json causes = json::array();
             std::vector<std::pair<int, std::string>> sorted;
             for (const auto& [c, n] : t.causes) sorted.push_back({-n, c});
@@ -130,12 +133,7 @@ json Summarise(const std::vector<json>& games) {
                                 {"firstTry", t.games ? Rounded(static_cast<double>(t.firstTry) / t.games) : json(nullptr)},
                                 {"runsToClear", MeanOrNull(t.runsToClear)},
                                 {"clearedBy", t.runsToClear.size()},
-                                // The most tries a game made here without clearing it.
-                                {"mostTriesUncleared", [&t] {
-                                     int most = 0;
-                                     for (const auto& [game, n] : t.failedBefore) most = std::max(most, n);
-                                     return most;
-                                 }()},
+                                {"mostTriesUncleared", mostTriesUncleared},
                                 {"deaths", t.deaths},
                                 {"leftWeak", t.leftWeak},
                                 {"stuck", t.stuck},
