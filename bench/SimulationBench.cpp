@@ -14,13 +14,13 @@ void SimulatedGame(benchmark::State& state, const char* player) {
     int floors = 0, runs = 0;
     uint64_t seed = 0;
     for (auto _ : state) {
-        korvun::GameSpec spec;
-        spec.hero = static_cast<int>(state.range(0));
-        spec.player = player;
-        spec.seed = ++seed;
-        spec.runs = 4;
-        spec.gameData = KORVUN_SOURCE_DATA_DIR;
-        const nlohmann::json game = korvun::PlayGame(spec);
+        korvun::GamePlan plan;
+        plan.hero = static_cast<int>(state.range(0));
+        plan.player = player;
+        plan.seed = ++seed;
+        plan.runs = 4;
+        plan.gameData = KORVUN_SOURCE_DATA_DIR;
+        const nlohmann::json game = korvun::PlayGame(plan);
         for (const auto& r : game["runs"]) {
             floors += r.value("floors", 0);
             ++runs;

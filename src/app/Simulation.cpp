@@ -75,8 +75,8 @@ json SpentJson(const SpendStrategy::Spent& s) {
 
 bool KnownPlayer(const std::string& name) { return name == "careless" || name == "careful" || name == "spender"; }
 
-json PlayGame(const GameSpec& spec, const std::function<void(const json&)>& onRun) {
-    json game = {{"hero", spec.hero}, {"player", spec.player}, {"seed", spec.seed}, {"runs", json::array()}};
+json PlayGame(const GamePlan& plan, const std::function<void(const json&)>& onRun) {
+    json game = {{"hero", plan.hero}, {"player", plan.player}, {"seed", plan.seed}, {"runs", json::array()}};
     GameFolder folder;
     if (folder.path.empty()) {
         game["error"] = "no folder for the store";
@@ -86,10 +86,10 @@ json PlayGame(const GameSpec& spec, const std::function<void(const json&)>& onRu
     AppOptions o;
     o.headless = true;
     o.storeDir = folder.path;
-    o.dataDir = spec.gameData;
-    o.seed = spec.seed;
+    o.dataDir = plan.gameData;
+    o.seed = plan.seed;
     o.seeded = true;
-    o.clock = spec.clock;
+    o.clock = plan.clock;
     {
         // A new player who has read the notice, seen the intro and every hint, with this hero freed and chosen.
         App setup(o);
@@ -97,17 +97,17 @@ json PlayGame(const GameSpec& spec, const std::function<void(const json&)>& onRu
         d.Run("store-set-int LegalNoticeShown 1");
         d.Run("store-set-int IntroPlayed 1");
         d.Run("store-set-string TutorialStates 001001001001001001001001001001001001");
-        if (spec.hero > 1) {
-            d.Run("store-set-int UnlockedCharacter" + std::to_string(spec.hero) + " 1");
-            d.Run("store-set-int Character " + std::to_string(spec.hero));
+        if (plan.hero > 1) {
+            d.Run("store-set-int UnlockedCharacter" + std::to_string(plan.hero) + " 1");
+            d.Run("store-set-int Character " + std::to_string(plan.hero));
         }
     }
     App app(o);
     Driver driver(app);
     driver.SetLogicOnly(true);
-    eng::Time::timeScale = spec.timeScale;
+    eng::Time::timeScale = plan.timeScale;
     std::unique_ptr<ReplayLog> log;
-    if (!spec.replayDir.empty()) {
+    if (!plan.replayDir.empty()) {
         log = std::make_unique<ReplayLog>(ReplayLog::Begin(app, o));
         driver.RecordInto(log.get());
     }
@@ -115,7 +115,7 @@ json PlayGame(const GameSpec& spec, const std::function<void(const json&)>& onRu
     for (const auto& m : app.game().data().monsters.monsters) monsterNames.push_back(m ? m->monsterName : std::string());
 
     // The strategies speak in seconds of play; faster time covers them in fewer frames.
-    const double scale = spec.timeScale;
+    const double scale = plan.timeScale;
     int64_t frames = 0;
     std::map<std::string, double> spentOn;  // seconds per command, for the speed figures
     std::map<std::string, int> counted;
@@ -158,13 +158,13 @@ json PlayGame(const GameSpec& spec, const std::function<void(const json&)>& onRu
 
     run("advance 5");
     SpendStrategy::Spent spentSoFar;
-    const int h = spec.hero;
-    for (int n = 1; n <= spec.runs; ++n) {
+    const int h = plan.hero;
+    for (int n = 1; n <= plan.runs; ++n) {
         json s = run("state");
         const int finished = HeroEntry(s["playerStats"]["finishedDungeon"], h);
         if (finished >= kDungeons) break;
         json r = {{"run", n}};
-        if (spec.player == "spender") {
+        if (plan.player == "spender") {
             const SpendStrategy::Spent spent = SpendStrategy(run).BetweenRuns();
             spentSoFar += spent;
             r["spent"] = SpentJson(spent);
@@ -192,7 +192,7 @@ json PlayGame(const GameSpec& spec, const std::function<void(const json&)>& onRu
             break;
         }
         run("advance 1");
-        PlayStrategy player(run, StyleOf(spec.player));
+        PlayStrategy player(run, StyleOf(plan.player));
         const PlayStrategy::Result res = player.PlayDungeon(20000);
         run("advance 1");
         const json after = run("state");
@@ -218,8 +218,8 @@ json PlayGame(const GameSpec& spec, const std::function<void(const json&)>& onRu
                 ReplayLog copy = *log;
                 copy.End(app, driver.State());
                 std::string error;
-                const std::string file = spec.replayDir + "/hero" + std::to_string(h) + "-" + spec.player + "-seed" +
-                                         std::to_string(spec.seed) + "-run" + std::to_string(n) + ".replay";
+                const std::string file = plan.replayDir + "/hero" + std::to_string(h) + "-" + plan.player + "-seed" +
+                                         std::to_string(plan.seed) + "-run" + std::to_string(n) + ".replay";
                 if (copy.Write(file, error)) r["replay"] = file;
             }
         }
@@ -229,7 +229,7 @@ json PlayGame(const GameSpec& spec, const std::function<void(const json&)>& onRu
             // A player who cannot get back to the menu ends his game here.
             break;
         }
-        run("clock-advance " + std::to_string(static_cast<int>(spec.minutesBetweenRuns * 60)));
+        run("clock-advance " + std::to_string(static_cast<int>(plan.minutesBetweenRuns * 60)));
     }
     game["frames"] = frames;
     json timing = json::object();

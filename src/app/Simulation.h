@@ -11,7 +11,7 @@ namespace korvun {
 // One simulated player: a new record, a seed of his own, one hero, run after run from the main
 // menu into the next dungeon he has not cleared, until the runs are used up or the twelfth is
 // cleared. The game is the real one, headless and logic only, driven through the driver's commands.
-struct GameSpec {
+struct GamePlan {
     int hero = 1;
     std::string player = "spender";  // careless, careful, or spender (careful in the dungeon, spends between runs)
     uint64_t seed = 1;
@@ -26,7 +26,7 @@ struct GameSpec {
 // Plays it; `onRun` hears each run as it ends. The result: hero, player, seed and `runs`, one
 // object per run (dungeon, cleared, died, leftWeak, stuck, floors, steps, entry level, strength and
 // hit points, gold, gems and materials earned, what was spent before it, the foe that killed him).
-nlohmann::json PlayGame(const GameSpec& spec, const std::function<void(const nlohmann::json&)>& onRun = {});
+nlohmann::json PlayGame(const GamePlan& plan, const std::function<void(const nlohmann::json&)>& onRun = {});
 
 // The kinds of player by name; false for an unknown name.
 bool KnownPlayer(const std::string& name);

@@ -51,11 +51,11 @@ bool WriteFile(const std::string& file, const std::string& text) {
 }  // namespace
 
 int Simulate(const SimulateOptions& o, std::ostream& out) {
-    std::vector<GameSpec> specs;
+    std::vector<GamePlan> plans;
     for (int hero : o.heroes)
         for (const std::string& player : o.players)
             for (int g = 0; g < o.games; ++g) {
-                GameSpec s;
+                GamePlan s;
                 s.hero = hero;
                 s.player = player;
                 s.seed = o.seed + static_cast<uint64_t>(g);
@@ -63,12 +63,12 @@ int Simulate(const SimulateOptions& o, std::ostream& out) {
                 s.gameData = o.gameData;
                 s.timeScale = o.timeScale;
                 s.replayDir = o.replays;
-                specs.push_back(s);
+                plans.push_back(s);
             }
     std::vector<json> games;
     int jobs = o.jobs > 0 ? o.jobs : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
-    jobs = std::min<int>(jobs, static_cast<int>(specs.size()));
-    const int total = static_cast<int>(specs.size()) * o.runs;
+    jobs = std::min<int>(jobs, static_cast<int>(plans.size()));
+    const int total = static_cast<int>(plans.size()) * o.runs;
     const bool terminal = isatty(STDERR_FILENO);
     const auto start = std::chrono::steady_clock::now();
 
@@ -83,7 +83,7 @@ int Simulate(const SimulateOptions& o, std::ostream& out) {
         }
         for (std::string line; std::getline(in, line);)
             if (json g = json::parse(line, nullptr, false); g.is_object() && g.contains("runs")) games.push_back(std::move(g));
-        specs.resize(games.size());
+        plans.resize(games.size());
         jobs = 0;
     }
     for (int w = 0; w < jobs; ++w) {
@@ -98,8 +98,8 @@ int Simulate(const SimulateOptions& o, std::ostream& out) {
         }
         if (pid == 0) {
             close(p[0]);
-            for (size_t i = static_cast<size_t>(w); i < specs.size(); i += static_cast<size_t>(jobs)) {
-                const json game = PlayGame(specs[i], [&](const json& run) {
+            for (size_t i = static_cast<size_t>(w); i < plans.size(); i += static_cast<size_t>(jobs)) {
+                const json game = PlayGame(plans[i], [&](const json& run) {
                     WriteAll(p[1], json{{"run", run.value("run", 0)}, {"floors", run.value("floors", 0)}}.dump() + "\n");
                 });
                 WriteAll(p[1], json{{"game", game}}.dump() + "\n");
@@ -174,7 +174,7 @@ int Simulate(const SimulateOptions& o, std::ostream& out) {
     report["speed"] = {{"floors", floors}, {"seconds", std::round(elapsed * 100) / 100}, {"workers", jobs},
                        {"floorsPerSecond", elapsed > 0 ? std::round(floors / elapsed) : 0},
                        {"floorsPerSecondPerWorker", elapsed > 0 && jobs > 0 ? std::round(floors / elapsed / jobs) : 0}};
-    int status = failed || games.size() != specs.size() ? 1 : 0;
+    int status = failed || games.size() != plans.size() ? 1 : 0;
     if (!o.report.empty() && !WriteFile(o.report, report.dump(2) + "\n")) status = 2;
     if (!o.chart.empty() && !WriteFile(o.chart, ChartSvg(report))) status = 2;
     if (!o.gamesLog.empty()) {

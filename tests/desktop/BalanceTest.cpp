@@ -15,13 +15,13 @@ TEST(BalanceTest, ANewCarefulSpenderClearsDungeonOneOfEveryHeroAtTheFirstTry) {
     for (int hero = 1; hero <= 4; ++hero)
         for (uint64_t seed : {101u, 202u}) {
             SCOPED_TRACE("hero " + std::to_string(hero) + ", seed " + std::to_string(seed));
-            korvun::GameSpec spec;
-            spec.hero = hero;
-            spec.player = "spender";
-            spec.seed = seed;
-            spec.runs = 1;
-            spec.gameData = KORVUN_SOURCE_DATA_DIR;
-            const json game = korvun::PlayGame(spec);
+            korvun::GamePlan plan;
+            plan.hero = hero;
+            plan.player = "spender";
+            plan.seed = seed;
+            plan.runs = 1;
+            plan.gameData = KORVUN_SOURCE_DATA_DIR;
+            const json game = korvun::PlayGame(plan);
             ASSERT_EQ(game["runs"].size(), 1u) << game.dump();
             const json& run = game["runs"][0];
             EXPECT_EQ(run["dungeon"], 1);
